@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Classes/table/GameMessages.h"
+#include "engine/core/Ref.h"
+
+// Event record of a ready-hand declaration (only the chair set) or of an update of a declared
+// chair's open hand: its tile count, kept-back triplets included, and the open tiles.
+class GameListenCard : public tw::Ref {
+  public:
+    GameListenCard() = default;
+    explicit GameListenCard(const CMD_S_ListenCard& message);
+
+    std::uint16_t wChairID = 0;
+    std::uint8_t cbCardCount = 0;
+    std::uint8_t cbCardData[14] = {};
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Classes/table/GameMessages.h"
+#include "engine/core/Ref.h"
+
+// Event record of auto-play switched on or off for a chair (sent by the room server only).
+class GameUserTrustee : public tw::Ref {
+  public:
+    GameUserTrustee() = default;
+    explicit GameUserTrustee(const CMD_S_Trustee& message);
+
+    std::uint8_t bTrustee = 0;
+    std::uint16_t wChairID = 0;
+};
