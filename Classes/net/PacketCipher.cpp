@@ -1,0 +1,92 @@
+#include "Classes/net/PacketCipher.h"
+
+#include <sys/time.h>
+
+#include <cstring>
+
+#include "Classes/net/ByteOrder.h"
+#include "Classes/net/CipherSteps.h"
+#include "Classes/net/CipherTables.h"
+#include "Classes/net/PacketHead.h"
+#include "engine/core/Random.h"
+
+void PacketCipher::resetKeys() {
+    m_dwSendXorKey = 0;
+    m_dwRecvXorKey = 0;
+    m_cbSendRound = 0;
+    m_cbRecvRound = 0;
+    m_dwSendPacketCount = 0;
+    m_dwRecvPacketCount = 0;
+}
+
+std::uint8_t PacketCipher::MapSendByte(std::uint8_t c) {
+    return CipherSteps::mapSendByte(c, m_cbSendRound);
+}
+
+std::uint8_t PacketCipher::MapRecvByte(std::uint8_t c) {
+    return CipherSteps::mapRecvByte(c, m_cbRecvRound);
+}
+
+std::uint16_t PacketCipher::SeedRandMap(std::uint16_t wSeed) {
+    return CipherTables::seedRandMap(wSeed);
+}
+
+std::uint32_t PacketCipher::getTickCount() {
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    return static_cast<std::uint32_t>(now.tv_sec) * 1000u +
+           static_cast<std::uint32_t>(now.tv_usec / 1000);
+}
+
+PacketCipher::Guid PacketCipher::CreateGuid() {
+    std::uint8_t bytes[16];
+    for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(tw::random32());
+    Guid guid{};
+    guid.Data1 = ByteOrder::load32(bytes);
+    guid.Data2 = ByteOrder::load16(bytes + 4);
+    guid.Data3 = ByteOrder::load16(bytes + 6);
+    std::memcpy(guid.Data4, bytes + 8, sizeof(guid.Data4));
+    return guid;
+}
+
+std::uint32_t PacketCipher::makeInitialKey() const {
+    Guid guid = CreateGuid();
+    std::uint32_t dwTick1 = getTickCount();
+    std::uint32_t dwTick2 = getTickCount();
+    std::uint32_t dwMix = (dwTick1 * dwTick2) ^ guid.Data1 ^ guid.Data2 ^ guid.Data3 ^
+                          ByteOrder::load32(guid.Data4);
+    return CipherTables::rollKey(dwMix);
+}
+
+std::uint16_t PacketCipher::EncryptBuffer(std::uint8_t* pBuffer, std::uint16_t wSize,
+                                          std::uint16_t wBufferSize) {
+    const bool bFirst = m_dwSendPacketCount == 0;
+    const std::uint32_t dwPad = CipherSteps::padding(wSize);
+    const std::uint32_t dwNeeded = wSize + (bFirst ? SOCKET_KEY_SIZE : dwPad);
+    if (pBuffer == nullptr || wSize < SOCKET_HEAD_SIZE || dwNeeded > wBufferSize ||
+        wSize + dwPad > wBufferSize)
+        return 0;
+
+    if (bFirst) {
+        std::uint32_t dwInitialKey = makeInitialKey();
+        m_dwSendXorKey = dwInitialKey;
+        m_dwRecvXorKey = dwInitialKey;
+    }
+    std::uint32_t dwKey = m_dwSendXorKey;
+    CipherSteps::encipher(pBuffer, wSize, dwKey, m_cbSendRound);
+
+    if (bFirst) {
+        std::memmove(pBuffer + 8 + SOCKET_KEY_SIZE, pBuffer + 8, wSize - 8u);
+        ByteOrder::store32(pBuffer + 8, m_dwSendXorKey);
+        wSize = static_cast<std::uint16_t>(wSize + SOCKET_KEY_SIZE);
+        ByteOrder::store16(pBuffer + 2, wSize);
+    }
+    ++m_dwSendPacketCount;
+    m_dwSendXorKey = dwKey;
+    return wSize;
+}
+
+std::uint16_t PacketCipher::CrevasseBuffer(std::uint8_t* pBuffer, std::uint16_t wSize) {
+    if (pBuffer == nullptr || wSize < SOCKET_HEAD_SIZE || wSize > SOCKET_PACKET) return 0;
+    return CipherSteps::decipher(pBuffer, wSize, m_dwRecvXorKey, m_cbRecvRound) ? wSize : 0;
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "Classes/net/BSDSocket.h"
+#include "Classes/net/BSDSocketDelegate.h"
+#include "Classes/net/ClientReponseDelegate.h"
+#include "Classes/net/ClientRequestListener.h"
+#include "Classes/net/PacketCipher.h"
+#include "Classes/net/SocketData.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Scheduler.h"
+
+// Name of the notification posted (with a TextObject) when a connection without a room
+// listener is lost.
+inline constexpr const char* EVENT_SERVER_ERROR = "EVENT_SERVER_ERROR";
+// The text posted with it.
+inline constexpr const char* SERVER_CONNECT_FAILED_TEXT = "服务器连接失败，请检查网络连接是否正常";
+
+// One connection to one server, seen as a stream of commands. Outgoing commands are framed,
+// enciphered and queued for the socket's worker; incoming chunks are queued by the worker
+// and taken off by a 0.1 s main-thread pump that cuts them into packets, deciphers them and
+// hands each to the response handler. A keep-alive goes out after 30 s without sending, and
+// a 2 s connection check declares the server lost after 15 ticks without a packet; a loss is
+// reported to the room listener or posted as EVENT_SERVER_ERROR. Timers run on the given
+// scheduler (the main thread's by default); everything but the four socket delegate calls
+// runs on that scheduler's thread.
+class SocketDataWrapper : public tw::Ref, public BSDSocketDelegate {
+public:
+    static constexpr float kRecvInterval = 0.1f;
+    static constexpr float kKeepAliveInterval = 30.0f;
+    static constexpr float kCheckInterval = 2.0f;
+    // Check ticks without a received packet after which the server counts as lost.
+    static constexpr int kMaxSilentChecks = 14;
+    static constexpr std::uint32_t kStreamBufferSize = 81920;
+
+    SocketDataWrapper(const char* host, int port, tw::Scheduler* pScheduler = nullptr);
+    ~SocketDataWrapper() override;
+
+    bool initInstance(const char* host, int port);
+    void connect();
+    void disConnection();
+
+    void SendData(unsigned short wMainCmdID, unsigned short wSubCmdID);
+    // Refused (precondition report, nothing queued) when the payload does not fit a packet.
+    void SendData(unsigned short wMainCmdID, unsigned short wSubCmdID, void* pData,
+                  unsigned short wDataSize);
+
+    // Not owned: the client that sets the handler releases it and clears it here.
+    void setResponseDelegate(ClientReponseDelegate* pDelegate) { m_pResponseDelegate = pDelegate; }
+    ClientReponseDelegate* getResponseDelegate() const { return m_pResponseDelegate; }
+    // Not owned; none for the login client.
+    void setRoomListener(ClientRequestListener* pListener) { m_pRoomListener = pListener; }
+    ClientRequestListener* getRoomListener() const { return m_pRoomListener; }
+
+    bool isConnected() const { return m_bConnected.load(); }
+    const char* getHost() const { return m_szHost; }
+    int getPort() const { return m_nPort; }
+    BSDSocket* getSocket() const { return m_pSocket.get(); }
+    const PacketCipher& getCipher() const { return m_Cipher; }
+    int getNoDataCount() const { return m_nNoDataCount; }
+
+    // Timers.
+    void setupKeepAliveTimer();
+    void keepAlive();
+    void removeAlive();
+    void checkServerIsConnection();
+    void IsConnection();
+
+    // Socket delegate.
+    void socketClientDidConnectionSuccess() override;
+    void socketClientDisconnectWithError() override;
+    tw::RefPtr<SocketData> getSocketSendData() override;
+    void socketDidReadData(const char* pData, int nLength) override;
+
+    // Send and receive steps.
+    void PushSendToQueue(tw::RefPtr<SocketData> pData);
+    void PushRecvToQueue(tw::RefPtr<SocketData> pData);
+    tw::RefPtr<SocketData> PopRecvToQueue();
+    void RemoteRecvData();
+    // Stage 1: cuts the byte stream at packet boundaries.
+    void RemoteSocketData(const char* pData, std::uint32_t dwLength);
+    // Stage 2: checks, deciphers and dispatches whole packets.
+    void didReceivedData(const char* pData, std::uint32_t dwLength);
+
+    // Cipher.
+    std::uint16_t EncryptBuffer(std::uint8_t* pBuffer, std::uint16_t wSize,
+                                std::uint16_t wBufferSize);
+    std::uint16_t CrevasseBuffer(std::uint8_t* pBuffer, std::uint16_t wSize);
+    void resetKeys();
+
+private:
+    void ThreadConnect();
+    void reportLoss();
+    void dispatchPacket(std::uint8_t* pPacket, std::uint16_t wSize);
+    void takeNextExpectedSize();
+    void clearStreamBuffer();
+    void clearQueues();
+
+    tw::Scheduler* m_pScheduler;
+    tw::RefPtr<BSDSocket> m_pSocket;
+    char m_szHost[255] = {};
+    int m_nPort = 0;
+
+    std::uint8_t m_cbStreamBuffer[kStreamBufferSize] = {};
+    std::uint32_t m_dwStreamFill = 0;
+    std::uint32_t m_dwExpectedSize = 0;
+    std::uint8_t m_cbPacketBuffer[kStreamBufferSize] = {};
+    std::uint32_t m_dwPacketFill = 0;
+
+    PacketCipher m_Cipher;
+
+    std::mutex m_SendMutex;
+    std::deque<tw::RefPtr<SocketData>> m_SendQueue;
+    std::mutex m_RecvMutex;
+    std::deque<tw::RefPtr<SocketData>> m_RecvQueue;
+
+    std::atomic<bool> m_bConnected{true};
+    ClientReponseDelegate* m_pResponseDelegate = nullptr;
+    ClientRequestListener* m_pRoomListener = nullptr;
+    float m_fKeepAliveInterval = kKeepAliveInterval;
+    int m_nNoDataCount = 0;
+    bool m_bIdle = true;
+};
