@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Classes/table/GameMessages.h"
 #include "engine/core/Ref.h"
 
@@ -12,17 +10,17 @@ class GameEndInfo : public tw::Ref {
     GameEndInfo() = default;
     explicit GameEndInfo(const CMD_S_GameEnd& message);
 
-    std::uint32_t dwReserved = 0;
-    std::uint16_t wProvideUser = 0;
-    std::uint8_t cbProvideCard = 0;
-    std::uint32_t dwChiHuKind[GAME_PLAYER] = {};
-    std::uint32_t dwChiHuRight[GAME_PLAYER] = {};
-    std::int32_t lGameScore[GAME_PLAYER] = {};
-    std::int32_t lReservedScore[GAME_PLAYER] = {};
-    std::int32_t lPiaoScore[GAME_PLAYER] = {};
-    std::uint8_t cbCardCount[GAME_PLAYER] = {};
-    std::uint8_t cbCardData[GAME_PLAYER][14] = {};
-    std::uint16_t wLeftUser = 0;
-    std::uint32_t dwChiHuSubRight[GAME_PLAYER] = {};
-    std::uint8_t bMingPai[GAME_PLAYER] = {};
+    DWORD dwReserved = 0;
+    WORD wProvideUser = 0;
+    BYTE cbProvideCard = 0;
+    DWORD dwChiHuKind[GAME_PLAYER] = {};
+    DWORD dwChiHuRight[GAME_PLAYER] = {};
+    LONG lGameScore[GAME_PLAYER] = {};
+    LONG lReservedScore[GAME_PLAYER] = {};
+    LONG lPiaoScore[GAME_PLAYER] = {};
+    BYTE cbCardCount[GAME_PLAYER] = {};
+    BYTE cbCardData[GAME_PLAYER][MAX_COUNT] = {};
+    WORD wLeftUser = 0;
+    DWORD dwChiHuSubRight[GAME_PLAYER] = {};
+    BYTE bMingPai[GAME_PLAYER] = {};
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Classes/table/GameMessages.h"
 #include "engine/core/Ref.h"
 
@@ -12,7 +10,7 @@ class GameListenCard : public tw::Ref {
     GameListenCard() = default;
     explicit GameListenCard(const CMD_S_ListenCard& message);
 
-    std::uint16_t wChairID = 0;
-    std::uint8_t cbCardCount = 0;
-    std::uint8_t cbCardData[14] = {};
+    WORD wChairID = 0;
+    BYTE cbCardCount = 0;
+    BYTE cbCardData[MAX_COUNT] = {};
 };

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstddef>
-#include <cstdint>
 
 #include "Classes/table/GameProtocol.h"
 
@@ -15,85 +14,85 @@ static_assert(std::endian::native == std::endian::little, "wire structures are l
 
 // Start of a hand, one per seat with that seat's own tiles.
 struct CMD_S_GameStart {
-    std::uint32_t dwReserved;
-    std::uint16_t wBankerUser;
-    std::uint16_t wCurrentUser;
-    std::uint8_t cbUserAction;
-    std::uint8_t cbCardData[14];
-    std::uint16_t wReserved1;
-    std::uint16_t wReserved2;
-    std::uint8_t cbReserved[6];
-    std::int32_t lReserved[3];
+    DWORD dwReserved;
+    WORD wBankerUser;
+    WORD wCurrentUser;
+    BYTE cbUserAction;
+    BYTE cbCardData[MAX_COUNT];
+    WORD wReserved1;
+    WORD wReserved2;
+    BYTE cbReserved[6];
+    LONG lReserved[3];
 };
 
 // A discard. Offline it is also the seat's discard command (chair at 0, tile at 2).
 struct CMD_S_OutCard {
-    std::uint16_t wOutCardUser;
-    std::uint8_t cbOutCardData;
+    WORD wOutCardUser;
+    BYTE cbOutCardData;
 };
 
 // A draw from the wall, sent to every seat.
 struct CMD_S_SendCard {
-    std::uint8_t cbCardData;
-    std::uint8_t cbActionMask;
-    std::uint16_t wCurrentUser;
-    std::uint16_t wSendCardUser;
-    std::uint8_t bTail;
+    BYTE cbCardData;
+    BYTE cbActionMask;
+    WORD wCurrentUser;
+    WORD wSendCardUser;
+    BYTE bTail;
 };
 
 // An offer to claim, sent only to a seat that has something to claim.
 struct CMD_S_OperateNotify {
-    std::uint16_t wResumeUser;
-    std::uint8_t cbActionMask;
-    std::uint8_t cbActionCard;
+    WORD wResumeUser;
+    BYTE cbActionMask;
+    BYTE cbActionCard;
 };
 
 // A claim or kong carried out, sent to every seat.
 struct CMD_S_OperateResult {
-    std::uint16_t wOperateUser;
-    std::uint8_t cbReserved;
-    std::uint16_t wProvideUser;
-    std::uint8_t cbOperateCode;
-    std::uint8_t cbOperateCard[3];
+    WORD wOperateUser;
+    BYTE cbReserved;
+    WORD wProvideUser;
+    BYTE cbOperateCode;
+    BYTE cbOperateCard[3];
 };
 
 // End of a hand with every chair's result, one per seat.
 struct CMD_S_GameEnd {
-    std::uint32_t dwReserved;
-    std::uint16_t wProvideUser;
-    std::uint8_t cbProvideCard;
-    std::uint32_t dwChiHuKind[GAME_PLAYER];
-    std::uint32_t dwChiHuRight[GAME_PLAYER];
-    std::int32_t lGameScore[GAME_PLAYER];
-    std::int32_t lReservedScore[GAME_PLAYER];
-    std::int32_t lPiaoScore[GAME_PLAYER];
-    std::uint8_t cbCardCount[GAME_PLAYER];
-    std::uint8_t cbCardData[GAME_PLAYER][14];
-    std::uint16_t wLeftUser;
-    std::uint32_t dwChiHuSubRight[GAME_PLAYER];
-    std::uint8_t bMingPai[GAME_PLAYER];
+    DWORD dwReserved;
+    WORD wProvideUser;
+    BYTE cbProvideCard;
+    DWORD dwChiHuKind[GAME_PLAYER];
+    DWORD dwChiHuRight[GAME_PLAYER];
+    LONG lGameScore[GAME_PLAYER];
+    LONG lReservedScore[GAME_PLAYER];
+    LONG lPiaoScore[GAME_PLAYER];
+    BYTE cbCardCount[GAME_PLAYER];
+    BYTE cbCardData[GAME_PLAYER][MAX_COUNT];
+    WORD wLeftUser;
+    DWORD dwChiHuSubRight[GAME_PLAYER];
+    BYTE bMingPai[GAME_PLAYER];
 };
 
 // Auto-play switched on or off for a chair (room server only).
 struct CMD_S_Trustee {
-    std::uint8_t bTrustee;
-    std::uint16_t wChairID;
+    BYTE bTrustee;
+    WORD wChairID;
 };
 
 // A ready-hand declaration (only the chair filled) or an update of a declared open hand.
 struct CMD_S_ListenCard {
-    std::uint16_t wChairID;
-    std::uint8_t cbCardCount;
-    std::uint8_t cbCardData[14];
+    WORD wChairID;
+    BYTE cbCardCount;
+    BYTE cbCardData[MAX_COUNT];
 };
 
 // One meld on the wire, laid out as the rules' meld record.
 struct _CMD_WeaveItem {
-    std::uint8_t cbWeaveKind;
-    std::uint8_t cbCenterCard;
-    std::uint8_t cbPublicCard;
-    std::uint16_t wProvideUser;
-    std::uint8_t cbCardData[4];
+    BYTE cbWeaveKind;
+    BYTE cbCenterCard;
+    BYTE cbPublicCard;
+    WORD wProvideUser;
+    BYTE cbCardData[4];
 };
 
 static_assert(sizeof(CMD_S_GameStart) == 48);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Classes/table/GameMessages.h"
 #include "engine/core/Ref.h"
 
@@ -13,9 +11,9 @@ class GameOperateNotify : public tw::Ref {
     GameOperateNotify() = default;
     explicit GameOperateNotify(const CMD_S_OperateNotify& message);
 
-    std::uint16_t wResumeUser = 0;
-    std::uint8_t cbActionMask = 0;
-    std::uint8_t cbActionCard = 0;
-    std::uint8_t bSelfTurn = 0;
-    std::uint8_t bMultiGang = 0;
+    WORD wResumeUser = 0;
+    BYTE cbActionMask = 0;
+    BYTE cbActionCard = 0;
+    BYTE bSelfTurn = 0;
+    BYTE bMultiGang = 0;
 };

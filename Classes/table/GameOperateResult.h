@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Classes/table/GameMessages.h"
 #include "engine/core/Ref.h"
 
@@ -12,9 +10,9 @@ class GameOperateResult : public tw::Ref {
     GameOperateResult() = default;
     explicit GameOperateResult(const CMD_S_OperateResult& message);
 
-    std::uint16_t wOperateUser = 0;
-    std::uint8_t cbReserved = 0;
-    std::uint16_t wProvideUser = 0;
-    std::uint8_t cbOperateCode = 0;
-    std::uint8_t cbOperateCard[3] = {};
+    WORD wOperateUser = 0;
+    BYTE cbReserved = 0;
+    WORD wProvideUser = 0;
+    BYTE cbOperateCode = 0;
+    BYTE cbOperateCard[3] = {};
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Classes/table/GameMessages.h"
 #include "engine/core/Ref.h"
 
@@ -11,6 +9,6 @@ class GameOutCard : public tw::Ref {
     GameOutCard() = default;
     explicit GameOutCard(const CMD_S_OutCard& message);
 
-    std::uint16_t wOutCardUser = 0;
-    std::uint8_t cbOutCardData = 0;
+    WORD wOutCardUser = 0;
+    BYTE cbOutCardData = 0;
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Classes/table/GameMessages.h"
 #include "engine/core/Ref.h"
 
@@ -12,9 +10,9 @@ class GameSendCard : public tw::Ref {
     GameSendCard() = default;
     explicit GameSendCard(const CMD_S_SendCard& message);
 
-    std::uint8_t cbCardData = 0;
-    std::uint8_t cbActionMask = 0;
-    std::uint16_t wCurrentUser = 0;
-    std::uint16_t wSendCardUser = 0;
-    std::uint8_t bTail = 0;
+    BYTE cbCardData = 0;
+    BYTE cbActionMask = 0;
+    WORD wCurrentUser = 0;
+    WORD wSendCardUser = 0;
+    BYTE bTail = 0;
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Classes/table/GameMessages.h"
 #include "engine/core/Ref.h"
 
@@ -13,13 +11,13 @@ class GameStartInfo : public tw::Ref {
     GameStartInfo() = default;
     explicit GameStartInfo(const CMD_S_GameStart& message);
 
-    std::uint32_t dwReserved = 0;
-    std::uint16_t wBankerUser = 0;
-    std::uint16_t wCurrentUser = 0;
-    std::uint8_t cbUserAction = 0;
-    std::uint8_t cbCardData[14] = {};
-    std::uint16_t wReserved1 = 0;
-    std::uint16_t wReserved2 = 0;
-    std::uint8_t cbReserved[6] = {};
-    std::int32_t lReserved[3] = {};
+    DWORD dwReserved = 0;
+    WORD wBankerUser = 0;
+    WORD wCurrentUser = 0;
+    BYTE cbUserAction = 0;
+    BYTE cbCardData[MAX_COUNT] = {};
+    WORD wReserved1 = 0;
+    WORD wReserved2 = 0;
+    BYTE cbReserved[6] = {};
+    LONG lReserved[3] = {};
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Classes/table/GameMessages.h"
 #include "engine/core/Ref.h"
 
@@ -11,6 +9,6 @@ class GameUserTrustee : public tw::Ref {
     GameUserTrustee() = default;
     explicit GameUserTrustee(const CMD_S_Trustee& message);
 
-    std::uint8_t bTrustee = 0;
-    std::uint16_t wChairID = 0;
+    BYTE bTrustee = 0;
+    WORD wChairID = 0;
 };

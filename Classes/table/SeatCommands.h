@@ -1,36 +1,38 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+
+#include "Classes/rules/RuleConstants.h"
+#include "Classes/rules/RuleTypes.h"
 
 // The commands a seat sends to the table under MDM_GF_GAME, laid out byte for byte as on the
 // wire. The declaration (SUB_C_LISTEN_CARD) has no body. Offline, the discard travels as a
 // CMD_S_OutCard instead of CMD_C_OutCard so that it names the chair.
 
 struct CMD_C_OutCard {
-    std::uint8_t cbCardData;
+    BYTE cbCardData;
 };
 
 // The answer to an offer or an action on one's own turn; WIK_NULL passes. A first tile byte
 // of 0 means the offered tile.
 struct CMD_C_OperateCard {
-    std::uint8_t cbOperateCode;
-    std::uint8_t cbOperateCard[3];
+    BYTE cbOperateCode;
+    BYTE cbOperateCard[3];
 };
 
 struct CMD_C_Trustee {
-    std::uint8_t bTrustee;
+    BYTE bTrustee;
 };
 
 // The triplets a declaring seat keeps face down: one tile per triplet.
 struct CMD_C_KouCard {
-    std::uint8_t cbKouCard[4];
-    std::uint8_t cbKouCount;
+    BYTE cbKouCard[4];
+    BYTE cbKouCount;
 };
 
 // The piao bet chosen before a hand: 0 none, 1 or 2.
 struct CMD_C_PiaoCard {
-    std::uint8_t cbPiao;
+    BYTE cbPiao;
 };
 
 static_assert(sizeof(CMD_C_OutCard) == 1);
