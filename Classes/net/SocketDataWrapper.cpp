@@ -1,0 +1,285 @@
+#include "Classes/net/SocketDataWrapper.h"
+
+#include <cstring>
+
+#include "Classes/net/ByteOrder.h"
+#include "Classes/net/TextObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Precondition.h"
+
+namespace {
+constexpr const char* kSource = "Classes/SocketDataWrapper";
+constexpr const char* kRecvTimer = "RemoteRecvData";
+constexpr const char* kKeepAliveTimer = "keepAlive";
+constexpr const char* kCheckTimer = "IsConnection";
+}  // namespace
+
+SocketDataWrapper::SocketDataWrapper(const char* host, int port, tw::Scheduler* pScheduler)
+    : m_pScheduler(pScheduler ? pScheduler : &tw::Scheduler::shared()) {
+    if (!initInstance(host, port)) {
+        m_bConnected = false;
+        IsConnection();
+    }
+}
+
+SocketDataWrapper::~SocketDataWrapper() {
+    m_pScheduler->unscheduleAllForTarget(this);
+    if (m_pSocket) {
+        // No worker call may reach this object once it is being destroyed.
+        m_pSocket->setDelegate(nullptr);
+        m_pSocket->Close();
+        m_pSocket.reset();
+    }
+    m_pResponseDelegate = nullptr;
+    m_pRoomListener = nullptr;
+}
+
+bool SocketDataWrapper::initInstance(const char* host, int port) {
+    m_pSocket = tw::RefPtr<BSDSocket>::adopt(new BSDSocket());
+    m_pSocket->setDelegate(this);
+    if (host == nullptr || *host == '\0' || std::strlen(host) >= sizeof(m_szHost)) {
+        socketClientDisconnectWithError();
+        return false;
+    }
+    std::strcpy(m_szHost, host);
+    m_nPort = port;
+    resetKeys();
+    clearStreamBuffer();
+    m_fKeepAliveInterval = kKeepAliveInterval;
+    m_bIdle = true;
+    return true;
+}
+
+void SocketDataWrapper::connect() {
+    if (m_szHost[0] == '\0') return;
+    m_pSocket->doconnect(m_szHost, m_nPort);
+    ThreadConnect();
+    m_pScheduler->schedule(this, kRecvTimer, kRecvInterval, [this](float) { RemoteRecvData(); });
+}
+
+void SocketDataWrapper::ThreadConnect() {
+    if (!m_pSocket->startWorker()) socketClientDisconnectWithError();
+}
+
+void SocketDataWrapper::disConnection() {
+    m_pSocket->Close();
+    removeAlive();
+    clearQueues();
+}
+
+void SocketDataWrapper::SendData(unsigned short wMainCmdID, unsigned short wSubCmdID) {
+    SendData(wMainCmdID, wSubCmdID, nullptr, 0);
+}
+
+void SocketDataWrapper::SendData(unsigned short wMainCmdID, unsigned short wSubCmdID,
+                                 void* pData, unsigned short wDataSize) {
+    if (!TW_PRECONDITION(kSource, wDataSize <= SOCKET_MAX_PAYLOAD)) return;
+    if (!TW_PRECONDITION(kSource, pData != nullptr || wDataSize == 0)) return;
+    m_bIdle = false;
+
+    std::uint8_t cbBuffer[SOCKET_BUFFER] = {};
+    ByteOrder::store16(cbBuffer + 4, wMainCmdID);
+    ByteOrder::store16(cbBuffer + 6, wSubCmdID);
+    if (wDataSize != 0) std::memcpy(cbBuffer + SOCKET_HEAD_SIZE, pData, wDataSize);
+    const std::uint16_t wWire = EncryptBuffer(
+        cbBuffer, static_cast<std::uint16_t>(SOCKET_HEAD_SIZE + wDataSize), SOCKET_BUFFER);
+    if (wWire == 0) return;
+    PushSendToQueue(tw::RefPtr<SocketData>::adopt(new SocketData(cbBuffer, wWire)));
+}
+
+void SocketDataWrapper::setupKeepAliveTimer() {
+    m_pScheduler->schedule(this, kKeepAliveTimer, m_fKeepAliveInterval,
+                           [this](float) { keepAlive(); });
+}
+
+void SocketDataWrapper::keepAlive() {
+    if (m_bIdle) SendData(MDM_KEEPALIVE, SUB_KEEPALIVE);
+    m_bIdle = true;
+}
+
+void SocketDataWrapper::removeAlive() {
+    m_pScheduler->unschedule(this, kKeepAliveTimer);
+    m_pScheduler->unschedule(this, kCheckTimer);
+}
+
+void SocketDataWrapper::checkServerIsConnection() {
+    m_pScheduler->schedule(this, kCheckTimer, kCheckInterval, [this](float) { IsConnection(); });
+}
+
+void SocketDataWrapper::IsConnection() {
+    if (++m_nNoDataCount > kMaxSilentChecks) {
+        tw::log("服务器超时，网络断开");
+        m_bConnected = false;
+    }
+    if (m_bConnected) return;
+    disConnection();
+    reportLoss();
+}
+
+void SocketDataWrapper::reportLoss() {
+    if (m_pRoomListener) {
+        m_pRoomListener->ClientRequestDisconnectWithError();
+        return;
+    }
+    auto text = tw::RefPtr<TextObject>::adopt(new TextObject(SERVER_CONNECT_FAILED_TEXT));
+    tw::NotificationCenter::shared().postNotification(EVENT_SERVER_ERROR, text.get());
+}
+
+void SocketDataWrapper::socketClientDidConnectionSuccess() {
+    tw::log("socket Client %s:%d DidConnection Success", m_szHost, m_nPort);
+    m_bConnected = true;
+    m_nNoDataCount = 0;
+    setupKeepAliveTimer();
+    checkServerIsConnection();
+    if (m_pRoomListener) m_pRoomListener->ClientRequestDidConnectionSuccess();
+}
+
+void SocketDataWrapper::socketClientDisconnectWithError() {
+    tw::log("socket Client %s:%d Disconnect With Error", m_szHost, m_nPort);
+    m_bConnected = false;
+}
+
+tw::RefPtr<SocketData> SocketDataWrapper::getSocketSendData() {
+    std::lock_guard<std::mutex> lock(m_SendMutex);
+    if (m_SendQueue.empty()) return {};
+    tw::RefPtr<SocketData> pData = std::move(m_SendQueue.front());
+    m_SendQueue.pop_front();
+    return pData;
+}
+
+void SocketDataWrapper::socketDidReadData(const char* pData, int nLength) {
+    if (pData == nullptr || nLength <= 0 || nLength > SOCKET_BUFFER) return;
+    PushRecvToQueue(tw::RefPtr<SocketData>::adopt(
+        new SocketData(pData, static_cast<std::uint32_t>(nLength))));
+}
+
+void SocketDataWrapper::PushSendToQueue(tw::RefPtr<SocketData> pData) {
+    {
+        std::lock_guard<std::mutex> lock(m_SendMutex);
+        m_SendQueue.push_back(std::move(pData));
+    }
+    m_pSocket->wakeUp();
+}
+
+void SocketDataWrapper::PushRecvToQueue(tw::RefPtr<SocketData> pData) {
+    std::lock_guard<std::mutex> lock(m_RecvMutex);
+    m_RecvQueue.push_back(std::move(pData));
+}
+
+tw::RefPtr<SocketData> SocketDataWrapper::PopRecvToQueue() {
+    std::lock_guard<std::mutex> lock(m_RecvMutex);
+    if (m_RecvQueue.empty()) return {};
+    tw::RefPtr<SocketData> pData = std::move(m_RecvQueue.front());
+    m_RecvQueue.pop_front();
+    return pData;
+}
+
+void SocketDataWrapper::clearQueues() {
+    {
+        std::lock_guard<std::mutex> lock(m_SendMutex);
+        m_SendQueue.clear();
+    }
+    std::lock_guard<std::mutex> lock(m_RecvMutex);
+    m_RecvQueue.clear();
+}
+
+void SocketDataWrapper::RemoteRecvData() {
+    // A handler may release the owner's last reference while its packet is dispatched.
+    tw::RefPtr<SocketDataWrapper> self(this);
+    if (!isConnected()) m_pScheduler->unschedule(this, kRecvTimer);
+    tw::RefPtr<SocketData> pChunk = PopRecvToQueue();
+    if (pChunk) RemoteSocketData(pChunk->getData(), pChunk->getLength());
+}
+
+void SocketDataWrapper::clearStreamBuffer() {
+    m_dwStreamFill = 0;
+    m_dwExpectedSize = 0;
+}
+
+void SocketDataWrapper::takeNextExpectedSize() {
+    if (m_dwStreamFill < sizeof(CMD_Info)) return;
+    m_dwExpectedSize = ByteOrder::load16(m_cbStreamBuffer + 2);
+    // A size no packet can have means the stream is out of step: drop what is held.
+    if (m_dwExpectedSize < SOCKET_HEAD_SIZE || m_dwExpectedSize > SOCKET_PACKET) clearStreamBuffer();
+}
+
+void SocketDataWrapper::RemoteSocketData(const char* pData, std::uint32_t dwLength) {
+    if (pData == nullptr || dwLength == 0) return;
+    const auto* pBytes = reinterpret_cast<const std::uint8_t*>(pData);
+    if (m_dwStreamFill == 0 && dwLength >= sizeof(CMD_Info) &&
+        ByteOrder::load16(pBytes + 2) == dwLength) {
+        didReceivedData(pData, dwLength);
+        return;
+    }
+    if (dwLength > kStreamBufferSize - m_dwStreamFill) {
+        clearStreamBuffer();
+        return;
+    }
+    std::memcpy(m_cbStreamBuffer + m_dwStreamFill, pBytes, dwLength);
+    m_dwStreamFill += dwLength;
+    if (m_dwExpectedSize == 0) takeNextExpectedSize();
+
+    while (m_dwExpectedSize != 0 && m_dwStreamFill >= m_dwExpectedSize) {
+        const std::uint32_t dwPacket = m_dwExpectedSize;
+        didReceivedData(reinterpret_cast<const char*>(m_cbStreamBuffer), dwPacket);
+        std::memmove(m_cbStreamBuffer, m_cbStreamBuffer + dwPacket, m_dwStreamFill - dwPacket);
+        m_dwStreamFill -= dwPacket;
+        m_dwExpectedSize = 0;
+        takeNextExpectedSize();
+    }
+}
+
+void SocketDataWrapper::didReceivedData(const char* pData, std::uint32_t dwLength) {
+    m_nNoDataCount = 0;
+    if (pData == nullptr || dwLength > kStreamBufferSize - m_dwPacketFill) {
+        m_dwPacketFill = 0;
+        return;
+    }
+    std::memcpy(m_cbPacketBuffer + m_dwPacketFill, pData, dwLength);
+    m_dwPacketFill += dwLength;
+
+    while (m_dwPacketFill >= SOCKET_HEAD_SIZE) {
+        const std::uint16_t wPacketSize = ByteOrder::load16(m_cbPacketBuffer + 2);
+        if (m_cbPacketBuffer[0] != SOCKET_PACKET_TAG || wPacketSize < SOCKET_HEAD_SIZE ||
+            wPacketSize > SOCKET_PACKET) {
+            m_dwPacketFill = 0;
+            return;
+        }
+        if (m_dwPacketFill < wPacketSize) return;
+        m_Cipher.countReceivedPacket();
+        std::uint8_t cbWork[SOCKET_BUFFER];
+        std::memcpy(cbWork, m_cbPacketBuffer, wPacketSize);
+        std::memmove(m_cbPacketBuffer, m_cbPacketBuffer + wPacketSize,
+                     m_dwPacketFill - wPacketSize);
+        m_dwPacketFill -= wPacketSize;
+        dispatchPacket(cbWork, wPacketSize);
+    }
+}
+
+void SocketDataWrapper::dispatchPacket(std::uint8_t* pPacket, std::uint16_t wSize) {
+    if (CrevasseBuffer(pPacket, wSize) == 0) {
+        tw::log("socket Client %s:%d dropped a packet with a wrong check byte", m_szHost, m_nPort);
+        return;
+    }
+    CMD_Command command{ByteOrder::load16(pPacket + 4), ByteOrder::load16(pPacket + 6)};
+    if (command.wMainCmdID == MDM_KEEPALIVE || m_pResponseDelegate == nullptr) return;
+    tw::RefPtr<ClientReponseDelegate> handler(m_pResponseDelegate);
+    const auto wDataSize = static_cast<std::uint16_t>(wSize - SOCKET_HEAD_SIZE);
+    if (!handler->OnEventTCPSocketReadWithCommand(command, pPacket + SOCKET_HEAD_SIZE, wDataSize))
+        socketClientDisconnectWithError();
+}
+
+std::uint16_t SocketDataWrapper::EncryptBuffer(std::uint8_t* pBuffer, std::uint16_t wSize,
+                                               std::uint16_t wBufferSize) {
+    return m_Cipher.EncryptBuffer(pBuffer, wSize, wBufferSize);
+}
+
+std::uint16_t SocketDataWrapper::CrevasseBuffer(std::uint8_t* pBuffer, std::uint16_t wSize) {
+    return m_Cipher.CrevasseBuffer(pBuffer, wSize);
+}
+
+void SocketDataWrapper::resetKeys() {
+    m_Cipher.resetKeys();
+    m_dwPacketFill = 0;
+}
