@@ -15,8 +15,6 @@ inline constexpr std::uint16_t SOCKET_PACKET = 8184;
 inline constexpr std::uint8_t SOCKET_PACKET_TAG = 0x66;
 // Extra bytes the first client packet of a connection carries: the initial key, in the clear.
 inline constexpr std::uint16_t SOCKET_KEY_SIZE = 4;
-// Most zero bytes the cipher appends to round a packet up to whole 32-bit words.
-inline constexpr std::uint16_t SOCKET_MAX_PAD = 3;
 
 // Link commands: main command 0 is never dispatched to a response handler.
 inline constexpr std::uint16_t MDM_KEEPALIVE = 0;
@@ -54,6 +52,7 @@ static_assert(offsetof(CMD_Head, CommandInfo) == 4);
 
 // Size of the header that precedes every payload.
 inline constexpr std::uint16_t SOCKET_HEAD_SIZE = sizeof(CMD_Head);
-// Largest payload SendData accepts: header, initial key and padding must fit the buffer.
+// Largest payload SendData accepts: even a first packet, with its initial key, stays within
+// the size a receiver accepts.
 inline constexpr std::uint16_t SOCKET_MAX_PAYLOAD =
-    SOCKET_BUFFER - SOCKET_HEAD_SIZE - SOCKET_KEY_SIZE - SOCKET_MAX_PAD;
+    SOCKET_PACKET - SOCKET_HEAD_SIZE - SOCKET_KEY_SIZE;

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "Classes/net/ByteOrder.h"
+#include "Classes/net/CipherSteps.h"
+#include "Classes/net/CipherTables.h"
+#include "Classes/net/PacketCipher.h"
+#include "Classes/net/ServerCipher.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes payloadOf(std::size_t size, std::uint8_t seed = 1) {
+    Bytes payload(size);
+    for (std::size_t i = 0; i < size; ++i) payload[i] = static_cast<std::uint8_t>(seed + i * 7);
+    return payload;
+}
+
+// Enciphers (main, sub, payload) with the client cipher; returns the wire bytes.
+Bytes clientPacket(PacketCipher& cipher, std::uint16_t main, std::uint16_t sub,
+                   const Bytes& payload) {
+    std::array<std::uint8_t, 8192> buffer{};
+    ByteOrder::store16(buffer.data() + 4, main);
+    ByteOrder::store16(buffer.data() + 6, sub);
+    std::memcpy(buffer.data() + 8, payload.data(), payload.size());
+    std::uint16_t wire = cipher.EncryptBuffer(
+        buffer.data(), static_cast<std::uint16_t>(8 + payload.size()), 8192);
+    return Bytes(buffer.begin(), buffer.begin() + wire);
+}
+
+Bytes serverPacket(ServerCipher& cipher, std::uint16_t main, std::uint16_t sub,
+                   const Bytes& payload) {
+    std::array<std::uint8_t, 8192> buffer{};
+    ByteOrder::store16(buffer.data() + 4, main);
+    ByteOrder::store16(buffer.data() + 6, sub);
+    std::memcpy(buffer.data() + 8, payload.data(), payload.size());
+    std::uint16_t wire = cipher.EncryptServerPacket(
+        buffer.data(), static_cast<std::uint16_t>(8 + payload.size()), 8192);
+    return Bytes(buffer.begin(), buffer.begin() + wire);
+}
+
+// Deciphers wire bytes with the server; returns the plain packet (empty when refused).
+Bytes serverOpen(ServerCipher& cipher, Bytes wire) {
+    wire.resize(wire.size() + 3);
+    std::uint16_t size = cipher.DecryptClientPacket(
+        wire.data(), static_cast<std::uint16_t>(wire.size() - 3));
+    return size == 0 ? Bytes{} : Bytes(wire.begin(), wire.begin() + size);
+}
+
+Bytes clientOpen(PacketCipher& cipher, Bytes wire) {
+    wire.resize(wire.size() + 3);
+    std::uint16_t size =
+        cipher.CrevasseBuffer(wire.data(), static_cast<std::uint16_t>(wire.size() - 3));
+    return size == 0 ? Bytes{} : Bytes(wire.begin(), wire.begin() + size);
+}
+
+void expectPlainPacket(const Bytes& plain, std::uint16_t main, std::uint16_t sub,
+                       const Bytes& payload) {
+    ASSERT_EQ(plain.size(), 8 + payload.size());
+    EXPECT_EQ(plain[0], 0x66);
+    EXPECT_EQ(ByteOrder::load16(plain.data() + 2), plain.size());
+    EXPECT_EQ(ByteOrder::load16(plain.data() + 4), main);
+    EXPECT_EQ(ByteOrder::load16(plain.data() + 6), sub);
+    EXPECT_EQ(Bytes(plain.begin() + 8, plain.end()), payload);
+}
+
+TEST(CipherTablesTest, ReceiveMapInvertsSendMap) {
+    for (unsigned x = 0; x < 256; ++x)
+        EXPECT_EQ(CipherTables::RecvByteMap[CipherTables::SendByteMap[x]], x);
+}
+
+TEST(CipherTablesTest, ByteMapsUndoEachOtherAtEveryRoundAndWrap) {
+    // Rounds advance by 3 per byte and wrap at 256: 100 bytes take the round to 300 mod 256.
+    std::uint8_t sendRound = 0;
+    std::uint8_t recvRound = 0;
+    for (int i = 0; i < 100; ++i) {
+        auto c = static_cast<std::uint8_t>(i * 37);
+        EXPECT_EQ(CipherSteps::mapRecvByte(CipherSteps::mapSendByte(c, sendRound), recvRound), c);
+    }
+    EXPECT_EQ(sendRound, 300 % 256);
+    EXPECT_EQ(recvRound, 300 % 256);
+}
+
+TEST(PacketCipherTest, WireSizesAndInitialKey) {
+    // {payload size, wire size of the first packet, of a later packet}
+    struct Case {
+        std::size_t payload;
+        std::uint16_t first;
+        std::uint16_t later;
+    };
+    for (const Case& c : {Case{0, 12, 8}, Case{1, 13, 9}, Case{2, 14, 10}, Case{3, 15, 11},
+                          Case{4, 16, 12}, Case{200, 212, 208}}) {
+        SCOPED_TRACE(c.payload);
+        PacketCipher cipher;
+        cipher.resetKeys();
+        Bytes first = clientPacket(cipher, 1, 2, payloadOf(c.payload));
+        ASSERT_EQ(first.size(), c.first);
+        EXPECT_EQ(ByteOrder::load16(first.data() + 2), c.first);
+        // The initial key travels in the clear and starts the receive half.
+        EXPECT_EQ(ByteOrder::load32(first.data() + 8), cipher.getRecvXorKey());
+        Bytes later = clientPacket(cipher, 1, 2, payloadOf(c.payload));
+        ASSERT_EQ(later.size(), c.later);
+        EXPECT_EQ(ByteOrder::load16(later.data() + 2), c.later);
+        EXPECT_EQ(cipher.getSendPacketCount(), 2u);
+        EXPECT_EQ(cipher.getSendRound(), static_cast<std::uint8_t>(3 * 2 * (4 + c.payload)));
+    }
+}
+
+TEST(PacketCipherTest, ServerOpensEveryClientPacketOfAConnection) {
+    PacketCipher client;
+    ServerCipher server;
+    const std::size_t sizes[] = {0, 1, 2, 3, 4, 5, 31, 32, 33, 104, 1000, 8172};
+    std::uint16_t sub = 0;
+    for (std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        Bytes payload = payloadOf(size, static_cast<std::uint8_t>(size));
+        Bytes plain = serverOpen(server, clientPacket(client, 3, ++sub, payload));
+        expectPlainPacket(plain, 3, sub, payload);
+    }
+    EXPECT_EQ(server.getInitialKey(), client.getRecvXorKey());
+}
+
+TEST(PacketCipherTest, ClientOpensEveryServerPacketOfAConnection) {
+    PacketCipher client;
+    ServerCipher server;
+    serverOpen(server, clientPacket(client, 1, 2, payloadOf(40)));
+    ASSERT_TRUE(server.hasKey());
+    const std::size_t sizes[] = {0, 3, 1, 2, 4, 7, 8176, 9};
+    std::uint16_t sub = 0;
+    for (std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        Bytes payload = payloadOf(size, 9);
+        Bytes wire = serverPacket(server, 100, ++sub, payload);
+        ASSERT_EQ(wire.size(), 8 + size);
+        expectPlainPacket(clientOpen(client, wire), 100, sub, payload);
+    }
+}
+
+TEST(PacketCipherTest, CiphertextDiffersFromPlainAndBetweenRepeats) {
+    PacketCipher cipher;
+    Bytes payload(64, 0);
+    clientPacket(cipher, 1, 1, payload);
+    Bytes a = clientPacket(cipher, 1, 1, payload);
+    Bytes b = clientPacket(cipher, 1, 1, payload);
+    EXPECT_NE(Bytes(a.begin() + 8, a.end()), payload);
+    EXPECT_NE(a, b);  // keys and rounds carry over, so a repeated packet looks different
+}
+
+TEST(PacketCipherTest, CheckByteRefusesTamperedPacket) {
+    // Damage to the check byte, to a one-word packet, or to the last word of a longer packet
+    // is always detected; {payload size, byte to flip}.
+    struct Case {
+        std::size_t payload;
+        std::size_t position;
+    };
+    for (const Case& c : {Case{0, 1}, Case{0, 4}, Case{0, 7}, Case{10, 17}, Case{10, 16},
+                          Case{13, 20}, Case{100, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.payload << " @" << c.position);
+        PacketCipher client;
+        ServerCipher server;
+        serverOpen(server, clientPacket(client, 1, 2, payloadOf(8)));
+        Bytes wire = serverPacket(server, 100, 1, payloadOf(c.payload));
+        ASSERT_LT(c.position, wire.size());
+        wire[c.position] ^= 0x5A;
+        EXPECT_TRUE(clientOpen(client, wire).empty());
+    }
+}
+
+TEST(PacketCipherTest, TamperedPacketDoesNotSpoilTheNextWhenItsLastWordIsIntact) {
+    // Each key is rolled from the previous ciphertext word, so the stream is in step again
+    // after the damaged word: the damaged packet is refused, the next one opens.
+    PacketCipher client;
+    ServerCipher server;
+    serverOpen(server, clientPacket(client, 1, 2, payloadOf(8)));
+    Bytes damaged = serverPacket(server, 100, 1, payloadOf(40));
+    Bytes next = serverPacket(server, 100, 2, payloadOf(12));
+    damaged[9] ^= 0x01;
+    EXPECT_TRUE(clientOpen(client, damaged).empty());
+    expectPlainPacket(clientOpen(client, next), 100, 2, payloadOf(12));
+}
+
+TEST(PacketCipherTest, RefusesSizesOutOfRangeWithoutChangingState) {
+    PacketCipher cipher;
+    std::array<std::uint8_t, 8192> buffer{};
+    EXPECT_EQ(cipher.EncryptBuffer(buffer.data(), 7, 8192), 0);
+    // The first packet needs room for its 4 key bytes; later ones for their padding.
+    EXPECT_EQ(cipher.EncryptBuffer(buffer.data(), 8189, 8192), 0);
+    EXPECT_EQ(cipher.getSendPacketCount(), 0u);
+    EXPECT_EQ(cipher.getSendXorKey(), 0u);
+    EXPECT_EQ(cipher.EncryptBuffer(buffer.data(), 8188, 8192), 8192);
+    EXPECT_EQ(cipher.EncryptBuffer(buffer.data(), 8190, 8190), 0);
+    EXPECT_EQ(cipher.EncryptBuffer(buffer.data(), 8190, 8192), 8190);
+
+    EXPECT_EQ(cipher.CrevasseBuffer(buffer.data(), 7), 0);
+    EXPECT_EQ(cipher.CrevasseBuffer(buffer.data(), 8185), 0);
+    EXPECT_EQ(cipher.getRecvRound(), 0);
+}
+
+TEST(PacketCipherTest, ResetStartsANewConnection) {
+    PacketCipher cipher;
+    clientPacket(cipher, 1, 2, payloadOf(5));
+    clientPacket(cipher, 1, 2, payloadOf(5));
+    cipher.resetKeys();
+    EXPECT_EQ(cipher.getSendPacketCount(), 0u);
+    EXPECT_EQ(cipher.getSendRound(), 0);
+    EXPECT_EQ(clientPacket(cipher, 1, 2, payloadOf(5)).size(), 17u);
+}
+
+TEST(ServerCipherTest, RefusesToEncipherBeforeTheKeyAndAShortFirstPacket) {
+    ServerCipher server;
+    EXPECT_TRUE(serverPacket(server, 1, 1, {}).empty());
+    Bytes tooShort = {0x66, 0, 8, 0, 1, 2, 3, 4};
+    EXPECT_TRUE(serverOpen(server, tooShort).empty());
+    EXPECT_FALSE(server.hasKey());
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "tests/net/LoopbackPeer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int remainingMilliseconds(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+Clock::time_point deadlineAfter(double seconds) {
+    return Clock::now() + std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
+}
+
+}  // namespace
+
+LoopbackPeer::LoopbackPeer() {
+    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof(address);
+    if (m_listenFd < 0 ||
+        ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(m_listenFd, 4) != 0 ||
+        ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        throw std::runtime_error("loopback listener could not be opened");
+    m_port = ntohs(address.sin_port);
+}
+
+LoopbackPeer::~LoopbackPeer() {
+    closeClient();
+    closeListener();
+}
+
+bool LoopbackPeer::acceptClient(double seconds) {
+    if (m_listenFd < 0) return false;
+    pollfd fd{m_listenFd, POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(seconds * 1000)) != 1) return false;
+    m_clientFd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    return m_clientFd >= 0;
+}
+
+bool LoopbackPeer::readSome(double seconds) {
+    if (m_clientFd < 0 || m_clientClosed) return false;
+    pollfd fd{m_clientFd, POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(seconds * 1000)) != 1) return true;
+    std::uint8_t buffer[16384];
+    ssize_t got = ::recv(m_clientFd, buffer, sizeof(buffer), 0);
+    if (got <= 0) {
+        m_clientClosed = true;
+        return false;
+    }
+    m_raw.insert(m_raw.end(), buffer, buffer + got);
+    m_codec.feed(buffer, static_cast<std::size_t>(got), m_packets);
+    return true;
+}
+
+std::size_t LoopbackPeer::waitForPackets(std::size_t count, double seconds) {
+    auto deadline = deadlineAfter(seconds);
+    while (m_packets.size() < count && remainingMilliseconds(deadline) > 0 &&
+           readSome(remainingMilliseconds(deadline) / 1000.0)) {
+    }
+    return m_packets.size();
+}
+
+std::size_t LoopbackPeer::waitForBytes(std::size_t count, double seconds) {
+    auto deadline = deadlineAfter(seconds);
+    while (m_raw.size() < count && remainingMilliseconds(deadline) > 0 &&
+           readSome(remainingMilliseconds(deadline) / 1000.0)) {
+    }
+    return m_raw.size();
+}
+
+bool LoopbackPeer::waitForClose(double seconds) {
+    auto deadline = deadlineAfter(seconds);
+    while (!m_clientClosed && remainingMilliseconds(deadline) > 0 &&
+           readSome(remainingMilliseconds(deadline) / 1000.0)) {
+    }
+    return m_clientClosed;
+}
+
+std::vector<std::uint8_t> LoopbackPeer::encode(std::uint16_t main, std::uint16_t sub,
+                                               const std::vector<std::uint8_t>& payload) {
+    return m_codec.encode(main, sub, payload.data(), static_cast<std::uint16_t>(payload.size()));
+}
+
+bool LoopbackPeer::sendPacket(std::uint16_t main, std::uint16_t sub,
+                              const std::vector<std::uint8_t>& payload) {
+    std::vector<std::uint8_t> bytes = encode(main, sub, payload);
+    return !bytes.empty() && sendBytes(bytes);
+}
+
+bool LoopbackPeer::sendBytes(const std::vector<std::uint8_t>& bytes) {
+    std::size_t sent = 0;
+    while (m_clientFd >= 0 && sent < bytes.size()) {
+        ssize_t n = ::send(m_clientFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return sent == bytes.size();
+}
+
+void LoopbackPeer::closeClient() {
+    if (m_clientFd >= 0) ::close(m_clientFd);
+    m_clientFd = -1;
+}
+
+void LoopbackPeer::closeListener() {
+    if (m_listenFd >= 0) ::close(m_listenFd);
+    m_listenFd = -1;
+}
