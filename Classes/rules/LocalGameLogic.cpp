@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Classes/rules/HandShape.h"
+#include "Classes/rules/tagKindItem.h"
 #include "engine/core/Precondition.h"
 #include "engine/core/Random.h"
 
@@ -141,4 +143,476 @@ void LocalGameLogic::clearChairFlags(WORD wChairID) {
                         m_bDaSanYuan, m_bXiaoSanYuan}) {
         flags[wChairID] = false;
     }
+}
+
+namespace {
+
+// Enough room for every candidate of a hand of at most MAX_COUNT tiles: at most four triplets
+// and at most one sequence per tile.
+constexpr BYTE MAX_KIND_ITEM = 18;
+
+bool isDragon(BYTE cbCardData) { return cbCardData >= 0x35 && cbCardData <= 0x37; }
+
+int countTiles(const BYTE cbCardIndex[MAX_INDEX]) {
+    int nCount = 0;
+    for (BYTE i = 0; i < MAX_INDEX; ++i) nCount += cbCardIndex[i];
+    return nCount;
+}
+
+// The first kind (ascending index) of which exactly two tiles are left, or MAX_INDEX.
+BYTE findPairIndex(const BYTE cbCardIndex[MAX_INDEX]) {
+    for (BYTE i = 0; i < MAX_INDEX; ++i) {
+        if (cbCardIndex[i] == 2) return i;
+    }
+    return MAX_INDEX;
+}
+
+// Advances a combination of cbChosen positions out of cbTotal to the next one in
+// lexicographic order; false after the last.
+bool nextCombination(BYTE cbPosition[], BYTE cbChosen, BYTE cbTotal) {
+    for (int p = cbChosen - 1; p >= 0; --p) {
+        if (cbPosition[p] < cbTotal - cbChosen + p) {
+            ++cbPosition[p];
+            for (int q = p + 1; q < cbChosen; ++q) cbPosition[q] = cbPosition[q - 1] + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool LocalGameLogic::analyseCard(const BYTE cbCardIndex[MAX_INDEX],
+                                 const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+                                 AnalyseItemArray& AnalyseItemArray, WORD wChairID) const {
+    return analyseCard(cbCardIndex, WeaveItem, cbWeaveCount, AnalyseItemArray);
+}
+
+bool LocalGameLogic::analyseCard(const BYTE cbCardIndex[MAX_INDEX],
+                                 const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+                                 AnalyseItemArray& AnalyseItemArray) const {
+    int cbCardCount = countTiles(cbCardIndex);
+    if (cbCardCount < 2 || cbCardCount > MAX_COUNT || (cbCardCount - 2) % 3 != 0) return false;
+    BYTE cbLessKindItem = static_cast<BYTE>((cbCardCount - 2) / 3);
+    if (!TW_PRECONDITION(LOGIC_SOURCE, (cbLessKindItem+cbWeaveCount)==4)) return false;
+
+    tagAnalyseItem AnalyseItem = {};
+    for (BYTE i = 0; i < cbWeaveCount; ++i) {
+        AnalyseItem.cbWeaveKind[i] = WeaveItem[i].cbWeaveKind;
+        AnalyseItem.cbCenterCard[i] = WeaveItem[i].cbCenterCard;
+    }
+    if (cbLessKindItem == 0) {
+        BYTE cbEyeIndex = findPairIndex(cbCardIndex);
+        if (cbEyeIndex == MAX_INDEX) return false;
+        AnalyseItem.cbCardEye = switchToCardData(cbEyeIndex);
+        AnalyseItemArray.push_back(tw::RefPtr<AnalyseItemClass>::adopt(new AnalyseItemClass(AnalyseItem)));
+        return true;
+    }
+
+    tagKindItem KindItem[MAX_KIND_ITEM];
+    BYTE cbKindItemCount = 0;
+    auto addKindItem = [&](BYTE cbWeaveKind, BYTE cbFirstIndex, BYTE cbStep) {
+        if (!TW_PRECONDITION(LOGIC_SOURCE, cbKindItemCount<MAX_KIND_ITEM)) return;
+        tagKindItem& item = KindItem[cbKindItemCount++];
+        item.cbWeaveKind = cbWeaveKind;
+        item.cbCenterCard = switchToCardData(cbFirstIndex);
+        for (BYTE k = 0; k < 3; ++k) item.cbCardIndex[k] = cbFirstIndex + k * cbStep;
+    };
+    for (BYTE i = 0; i < MAX_INDEX; ++i) {
+        if (i >= 9 && cbCardIndex[i] >= 3) addKindItem(WIK_PENG, i, 0);
+        if (i >= 9 && i <= 26 && i % 9 <= 6 && cbCardIndex[i] >= 1) {
+            for (BYTE j = 1; j <= cbCardIndex[i]; ++j) {
+                if (cbCardIndex[i + 1] >= j && cbCardIndex[i + 2] >= j) addKindItem(WIK_LEFT, i, 1);
+            }
+        }
+    }
+    if (cbKindItemCount < cbLessKindItem) return !AnalyseItemArray.empty();
+
+    BYTE cbPosition[MAX_WEAVE] = {0, 1, 2, 3};
+    do {
+        BYTE cbCardIndexTemp[MAX_INDEX];
+        std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
+        bool bEnough = true;
+        for (BYTE k = 0; k < cbLessKindItem && bEnough; ++k) {
+            for (BYTE cbIndex : KindItem[cbPosition[k]].cbCardIndex) {
+                if (cbCardIndexTemp[cbIndex] == 0) {
+                    bEnough = false;
+                    break;
+                }
+                --cbCardIndexTemp[cbIndex];
+            }
+        }
+        BYTE cbEyeIndex = bEnough ? findPairIndex(cbCardIndexTemp) : MAX_INDEX;
+        if (cbEyeIndex == MAX_INDEX) continue;
+        AnalyseItem.cbCardEye = switchToCardData(cbEyeIndex);
+        for (BYTE k = 0; k < cbLessKindItem; ++k) {
+            AnalyseItem.cbWeaveKind[cbWeaveCount + k] = KindItem[cbPosition[k]].cbWeaveKind;
+            AnalyseItem.cbCenterCard[cbWeaveCount + k] = KindItem[cbPosition[k]].cbCenterCard;
+        }
+        AnalyseItemArray.push_back(tw::RefPtr<AnalyseItemClass>::adopt(new AnalyseItemClass(AnalyseItem)));
+    } while (nextCombination(cbPosition, cbLessKindItem, cbKindItemCount));
+    return !AnalyseItemArray.empty();
+}
+
+BYTE LocalGameLogic::estimatePengCard(const BYTE cbCardIndex[MAX_INDEX], BYTE cbCurrentCard) const {
+    if (!TW_PRECONDITION(LOGIC_SOURCE, isValidCard(cbCurrentCard))) return WIK_NULL;
+    return cbCardIndex[switchToCardIndex(cbCurrentCard)] >= 2 ? WIK_PENG : WIK_NULL;
+}
+
+BYTE LocalGameLogic::estimateGangCard(const BYTE cbCardIndex[MAX_INDEX],
+                                      const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+                                      BYTE cbCurrentCard, WORD wChairID, bool bFlag) const {
+    if (!TW_PRECONDITION(LOGIC_SOURCE, isValidCard(cbCurrentCard))) return WIK_NULL;
+    return cbCardIndex[switchToCardIndex(cbCurrentCard)] == 3 ? WIK_GANG : WIK_NULL;
+}
+
+BYTE LocalGameLogic::analyseGangCard(const BYTE cbCardIndex[MAX_INDEX],
+                                     const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+                                     tagGangCardResult& GangCardResult, WORD wChairID,
+                                     bool bUserListen, const BYTE cbKouCard[], BYTE cbKouCount,
+                                     BYTE cbCurrentCard) const {
+    BYTE cbActionMask = WIK_NULL;
+    auto appendGangCard = [&](BYTE cbCardData) {
+        if (!TW_PRECONDITION(LOGIC_SOURCE,
+                             GangCardResult.cbCardCount<CountArray(GangCardResult.cbCardData))) {
+            return;
+        }
+        GangCardResult.cbCardData[GangCardResult.cbCardCount++] = cbCardData;
+        cbActionMask |= WIK_GANG;
+    };
+    for (BYTE i = 0; i < MAX_INDEX; ++i) {
+        if (cbCardIndex[i] != 4) continue;
+        bool bKeptBackDraw = false;
+        for (BYTE k = 0; k < cbKouCount; ++k) {
+            bKeptBackDraw |= cbCurrentCard == cbKouCard[k] && isValidCard(cbKouCard[k]) &&
+                             switchToCardIndex(cbKouCard[k]) == i;
+        }
+        if (!bUserListen || bKeptBackDraw) appendGangCard(switchToCardData(i));
+    }
+    for (BYTE i = 0; i < cbWeaveCount; ++i) {
+        BYTE cbCenterCard = WeaveItem[i].cbCenterCard;
+        if (WeaveItem[i].cbWeaveKind != WIK_PENG || !isValidCard(cbCenterCard)) continue;
+        if (cbCardIndex[switchToCardIndex(cbCenterCard)] == 1 && cbCenterCard == cbCurrentCard) {
+            appendGangCard(cbCenterCard);
+        }
+    }
+    return cbActionMask;
+}
+
+BYTE LocalGameLogic::analyseChiHuCard(const BYTE cbCardIndex[MAX_INDEX],
+                                      const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+                                      BYTE cbCurrentCard, CChiHuRight& ChiHuRight) const {
+    ChiHuRight.SetEmpty();
+    if (!TW_PRECONDITION(LOGIC_SOURCE, cbCurrentCard != 0)) return WIK_NULL;
+    if (!TW_PRECONDITION(LOGIC_SOURCE, isValidCard(cbCurrentCard))) return WIK_NULL;
+    BYTE cbCardIndexTemp[MAX_INDEX];
+    std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
+    ++cbCardIndexTemp[switchToCardIndex(cbCurrentCard)];
+    return HandShape::isWinningHand(cbCardIndexTemp, cbWeaveCount) ? WIK_CHI_HU : WIK_NULL;
+}
+
+BYTE LocalGameLogic::analyseChiHuCard(const BYTE cbCardIndex[MAX_INDEX],
+                                      const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+                                      BYTE cbCurrentCard, CChiHuRight& ChiHuRight,
+                                      CChiHuRight& ChiHuSubRight, WORD wChairID,
+                                      const BYTE cbKouCard[], BYTE cbKouCount) {
+    if (!TW_PRECONDITION(LOGIC_SOURCE, wChairID<GAME_PLAYER)) return WIK_NULL;
+    clearChairFlags(wChairID);
+    ChiHuRight.SetEmpty();
+    if (!TW_PRECONDITION(LOGIC_SOURCE, cbCurrentCard != 0)) return WIK_NULL;
+    if (!TW_PRECONDITION(LOGIC_SOURCE, isValidCard(cbCurrentCard))) return WIK_NULL;
+    if (!TW_PRECONDITION(LOGIC_SOURCE, cbWeaveCount<=MAX_WEAVE)) return WIK_NULL;
+    BYTE cbCardIndexTemp[MAX_INDEX];
+    std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
+    ++cbCardIndexTemp[switchToCardIndex(cbCurrentCard)];
+
+    if (cbKouCount > 0 &&
+        !keptBackTripletsStayWhole(cbCardIndexTemp, WeaveItem, cbWeaveCount, cbKouCard, cbKouCount)) {
+        return WIK_NULL;
+    }
+    AnalyseItemArray AnalyseItemArray;
+    analyseCard(cbCardIndexTemp, WeaveItem, cbWeaveCount, AnalyseItemArray);
+    for (const auto& item : AnalyseItemArray) {
+        scoreDecomposition(cbCardIndexTemp, WeaveItem, cbWeaveCount, item->getStruct(),
+                           cbCurrentCard, ChiHuRight, ChiHuSubRight, wChairID);
+    }
+    if (isQiXiaoDui(cbCardIndexTemp, WeaveItem, cbWeaveCount, wChairID)) {
+        scoreSevenPairs(ChiHuRight, ChiHuSubRight, wChairID);
+    }
+    return ChiHuRight.IsEmpty() ? WIK_NULL : WIK_CHI_HU;
+}
+
+bool LocalGameLogic::keptBackTripletsStayWhole(const BYTE cbCardIndex[MAX_INDEX],
+                                               const tagWeaveItem WeaveItem[],
+                                               BYTE cbWeaveCount, const BYTE cbKouCard[],
+                                               BYTE cbKouCount) const {
+    BYTE cbCardIndexTemp[MAX_INDEX];
+    std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
+    tagWeaveItem WeaveItemTemp[MAX_WEAVE] = {};
+    std::memcpy(WeaveItemTemp, WeaveItem, cbWeaveCount * sizeof(tagWeaveItem));
+    BYTE cbWeaveCountTemp = cbWeaveCount;
+    for (BYTE k = 0; k < cbKouCount; ++k) {
+        if (!isValidCard(cbKouCard[k])) continue;
+        BYTE cbIndex = switchToCardIndex(cbKouCard[k]);
+        if (cbCardIndexTemp[cbIndex] < 3) continue;
+        if (!TW_PRECONDITION(LOGIC_SOURCE, cbWeaveCountTemp<MAX_WEAVE)) return false;
+        cbCardIndexTemp[cbIndex] -= 3;
+        WeaveItemTemp[cbWeaveCountTemp].cbWeaveKind = WIK_PENG;
+        WeaveItemTemp[cbWeaveCountTemp].cbCenterCard = cbKouCard[k];
+        ++cbWeaveCountTemp;
+    }
+    return HandShape::hasDecomposition(cbCardIndexTemp, cbWeaveCountTemp);
+}
+
+void LocalGameLogic::scoreDecomposition(const BYTE cbCardIndex[MAX_INDEX],
+                                        const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+                                        const tagAnalyseItem& AnalyseItem, BYTE cbCurrentCard,
+                                        CChiHuRight& ChiHuRight, CChiHuRight& ChiHuSubRight,
+                                        WORD wChairID) {
+    const WORD c = wChairID;
+    if (!m_bPengPeng[c]) m_bPiHu[c] = true;
+    if (isPengPeng(AnalyseItem)) {
+        m_bPengPeng[c] = true;
+        m_bPiHu[c] = m_bKaWuXing[c] = m_bMingSiGui[c] = m_bAnSiGui[c] = false;
+        ChiHuSubRight.SetEmpty();
+    }
+    m_bQingYiSe[c] |= isQYS(cbCardIndex, WeaveItem, cbWeaveCount, AnalyseItem, c);
+    m_bShouZhuaYi[c] |= iSSZY(cbCardIndex);
+    m_bKaWuXing[c] |= isKWQ(cbWeaveCount, AnalyseItem, cbCurrentCard, c);
+    m_bMingSiGui[c] |= isMSG(cbWeaveCount, AnalyseItem, cbCurrentCard, c);
+    m_bAnSiGui[c] |= isASG(cbCardIndex, cbCurrentCard, c);
+    m_bDaSanYuan[c] |= isDaSY(AnalyseItem);
+    m_bXiaoSanYuan[c] |= isXiaoSY(AnalyseItem);
+
+    if (m_bPiHu[c]) ChiHuRight.assignmentWithRightData(CHR_PI_HU);
+    if (m_bPengPeng[c]) ChiHuRight.assignmentWithRightData(CHR_PENG_PENG);
+    const std::pair<const bool*, DWORD> kSubRights[] = {
+        {m_bQingYiSe, CHR_QING_YI_SE},   {m_bShouZhuaYi, CHR_SHOU_ZHUA_YI},
+        {m_bKaWuXing, CHR_KA_WU_XING},   {m_bMingSiGui, CHR_MING_SI_GUI},
+        {m_bAnSiGui, CHR_AN_SI_GUI},     {m_bDaSanYuan, CHR_DA_SAN_YUAN},
+        {m_bXiaoSanYuan, CHR_XIAO_SAN_YUAN},
+    };
+    for (const auto& [flags, dwRight] : kSubRights) {
+        if (flags[c]) ChiHuSubRight.orEqualWithRightData(dwRight);
+    }
+}
+
+void LocalGameLogic::scoreSevenPairs(CChiHuRight& ChiHuRight, CChiHuRight& ChiHuSubRight,
+                                     WORD wChairID) {
+    DWORD dwShape = CHR_QI_DUI;
+    if (m_bChaoChaoHaoHua[wChairID]) {
+        dwShape = CHR_CHAO_CHAO_HAO_HUA_QI_DUI;
+    } else if (m_bChaoHaoHua[wChairID]) {
+        dwShape = CHR_CHAO_HAO_HUA_QI_DUI;
+    } else if (m_bHaoHua[wChairID]) {
+        dwShape = CHR_HAO_HUA_QI_DUI;
+    }
+    ChiHuRight.assignmentWithRightData(dwShape);
+    ChiHuSubRight.SetEmpty();
+    if (m_bQingYiSe[wChairID]) ChiHuSubRight.orEqualWithRightData(CHR_QING_YI_SE);
+    if (m_bXiaoSanYuan[wChairID]) ChiHuSubRight.orEqualWithRightData(CHR_XIAO_SAN_YUAN);
+}
+
+bool LocalGameLogic::isQiXiaoDui(const BYTE cbCardIndex[MAX_INDEX],
+                                 const tagWeaveItem WeaveItem[], BYTE cbWeaveCount) const {
+    if (cbWeaveCount != 0) return false;
+    for (BYTE i = 0; i < MAX_INDEX; ++i) {
+        if (cbCardIndex[i] != 0 && cbCardIndex[i] != 2 && cbCardIndex[i] != 4) return false;
+    }
+    return true;
+}
+
+bool LocalGameLogic::isQiXiaoDui(const BYTE cbCardIndex[MAX_INDEX],
+                                 const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+                                 WORD wChairID) {
+    if (!TW_PRECONDITION(LOGIC_SOURCE, wChairID<GAME_PLAYER)) return false;
+    if (!isQiXiaoDui(cbCardIndex, WeaveItem, cbWeaveCount)) return false;
+    int nFours = 0;
+    BYTE cbFirstColor = 0xFF;
+    bool bOneColor = true;
+    for (BYTE i = 0; i < MAX_INDEX; ++i) {
+        if (cbCardIndex[i] == 0) continue;
+        nFours += cbCardIndex[i] == 4;
+        BYTE cbColor = switchToCardData(i) >> 4;
+        if (cbFirstColor == 0xFF) cbFirstColor = cbColor;
+        bOneColor &= cbColor == cbFirstColor;
+    }
+    m_bHaoHua[wChairID] = nFours > 0;
+    m_bChaoHaoHua[wChairID] = nFours > 1;
+    m_bChaoChaoHaoHua[wChairID] = nFours > 2;
+    if (cbCardIndex[31] > 0 && cbCardIndex[32] > 0 && cbCardIndex[33] > 0) {
+        m_bXiaoSanYuan[wChairID] = true;
+    }
+    if (bOneColor) m_bQingYiSe[wChairID] = true;
+    return true;
+}
+
+bool LocalGameLogic::isPengPeng(const tagAnalyseItem& AnalyseItem) const {
+    for (BYTE cbWeaveKind : AnalyseItem.cbWeaveKind) {
+        if (cbWeaveKind & (WIK_LEFT | WIK_CENTER | WIK_RIGHT)) return false;
+    }
+    return true;
+}
+
+bool LocalGameLogic::isQYS(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
+                           BYTE cbWeaveCount, const tagAnalyseItem& AnalyseItem, WORD wChairID) {
+    if (!TW_PRECONDITION(LOGIC_SOURCE, wChairID<GAME_PLAYER)) return false;
+    BYTE cbColor = AnalyseItem.cbCenterCard[0] & 0xF0;
+    if ((AnalyseItem.cbCardEye & 0xF0) != cbColor) return false;
+    for (BYTE cbCenterCard : AnalyseItem.cbCenterCard) {
+        if ((cbCenterCard & 0xF0) != cbColor) return false;
+    }
+    for (BYTE i = 0; i < cbWeaveCount; ++i) {
+        BYTE cbCenterCard = WeaveItem[i].cbCenterCard;
+        if (WeaveItem[i].cbWeaveKind == WIK_PENG && isValidCard(cbCenterCard) &&
+            cbCardIndex[switchToCardIndex(cbCenterCard)] > 0) {
+            m_bMingSiGui[wChairID] = true;
+        }
+    }
+    for (BYTE i = 0; i < MAX_INDEX; ++i) {
+        if (cbCardIndex[i] == 4) m_bAnSiGui[wChairID] = true;
+    }
+    return true;
+}
+
+bool LocalGameLogic::isKWQ(BYTE cbWeaveCount, const tagAnalyseItem& AnalyseItem,
+                           BYTE cbCurrentCard, WORD wChairID) const {
+    if (!TW_PRECONDITION(LOGIC_SOURCE, wChairID<GAME_PLAYER)) return false;
+    if (m_bPengPeng[wChairID] || (cbCurrentCard & 0x0F) != 5) return false;
+    for (BYTE i = cbWeaveCount; i < MAX_WEAVE; ++i) {
+        if ((AnalyseItem.cbWeaveKind[i] & WIK_LEFT) &&
+            AnalyseItem.cbCenterCard[i] + 1 == cbCurrentCard) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LocalGameLogic::isMSG(BYTE cbWeaveCount, const tagAnalyseItem& AnalyseItem,
+                           BYTE cbCurrentCard, WORD wChairID) const {
+    if (!TW_PRECONDITION(LOGIC_SOURCE, wChairID<GAME_PLAYER)) return false;
+    if (m_bPengPeng[wChairID]) return false;
+    for (BYTE i = 0; i < cbWeaveCount && i < MAX_WEAVE; ++i) {
+        if (AnalyseItem.cbWeaveKind[i] == WIK_PENG && AnalyseItem.cbCenterCard[i] == cbCurrentCard) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LocalGameLogic::isASG(const BYTE cbCardIndex[MAX_INDEX], BYTE cbCurrentCard,
+                           WORD wChairID) const {
+    if (!TW_PRECONDITION(LOGIC_SOURCE, wChairID<GAME_PLAYER)) return false;
+    if (m_bPengPeng[wChairID] || !isValidCard(cbCurrentCard)) return false;
+    return cbCardIndex[switchToCardIndex(cbCurrentCard)] == 4;
+}
+
+bool LocalGameLogic::iSSZY(const BYTE cbCardIndex[MAX_INDEX]) const {
+    return countTiles(cbCardIndex) == 2;
+}
+
+namespace {
+int countDragonMelds(const tagAnalyseItem& AnalyseItem) {
+    int nCount = 0;
+    for (BYTE i = 0; i < MAX_WEAVE; ++i) {
+        BYTE cbWeaveKind = AnalyseItem.cbWeaveKind[i];
+        nCount += (cbWeaveKind == WIK_PENG || cbWeaveKind == WIK_GANG) &&
+                  isDragon(AnalyseItem.cbCenterCard[i]);
+    }
+    return nCount;
+}
+}  // namespace
+
+bool LocalGameLogic::isDaSY(const tagAnalyseItem& AnalyseItem) const {
+    return countDragonMelds(AnalyseItem) == 3;
+}
+
+bool LocalGameLogic::isXiaoSY(const tagAnalyseItem& AnalyseItem) const {
+    return countDragonMelds(AnalyseItem) == 2 && isDragon(AnalyseItem.cbCardEye);
+}
+
+BYTE LocalGameLogic::analyseTingCard(const BYTE cbCardIndex[MAX_INDEX],
+                                     const tagWeaveItem WeaveItem[], BYTE cbWeaveCount) const {
+    BYTE cbDiscardIndex = 0;
+    BYTE cbWinIndex = 0;
+    return HandShape::findReadyPair(cbCardIndex, cbWeaveCount, cbDiscardIndex, cbWinIndex)
+               ? WIK_LISTEN
+               : WIK_NULL;
+}
+
+// Answers as the short form, then leaves the chair's pattern flags as trying every discard and
+// tile through the full win test would: those of the first winning pair, or cleared when some
+// tile was tried and none won.
+BYTE LocalGameLogic::analyseTingCard(const BYTE cbCardIndex[MAX_INDEX],
+                                     const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+                                     WORD wChairID) {
+    if (!TW_PRECONDITION(LOGIC_SOURCE, wChairID<GAME_PLAYER)) return WIK_NULL;
+    BYTE cbDiscardIndex = 0;
+    BYTE cbWinIndex = 0;
+    if (!HandShape::findReadyPair(cbCardIndex, cbWeaveCount, cbDiscardIndex, cbWinIndex)) {
+        if (countTiles(cbCardIndex) > 0) clearChairFlags(wChairID);
+        return WIK_NULL;
+    }
+    BYTE cbCardIndexTemp[MAX_INDEX];
+    std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
+    --cbCardIndexTemp[cbDiscardIndex];
+    CChiHuRight ChiHuRight;
+    CChiHuRight ChiHuSubRight;
+    analyseChiHuCard(cbCardIndexTemp, WeaveItem, cbWeaveCount, switchToCardData(cbWinIndex),
+                     ChiHuRight, ChiHuSubRight, wChairID, nullptr, 0);
+    return WIK_LISTEN;
+}
+
+BYTE LocalGameLogic::analyseCouCard(const BYTE cbCardIndex[MAX_INDEX],
+                                    const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+                                    tagKouCardResult& KouCardResult) const {
+    if (!TW_PRECONDITION(LOGIC_SOURCE, cbWeaveCount<=MAX_WEAVE)) return WIK_NULL;
+    BYTE cbCardIndexTemp[MAX_INDEX];
+    std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
+    tagWeaveItem WeaveItemTemp[MAX_WEAVE] = {};
+    std::memcpy(WeaveItemTemp, WeaveItem, cbWeaveCount * sizeof(tagWeaveItem));
+    BYTE cbWeaveCountTemp = cbWeaveCount;
+    BYTE cbActionMask = WIK_NULL;
+    for (BYTE i = 0; i < MAX_INDEX; ++i) {
+        if (cbCardIndexTemp[i] != 3 && cbCardIndexTemp[i] != 4) continue;
+        if (cbWeaveCountTemp == MAX_WEAVE ||
+            KouCardResult.cbCardCount >= CountArray(KouCardResult.cbCardData)) {
+            break;
+        }
+        cbCardIndexTemp[i] -= 3;
+        tagWeaveItem& WeaveItemKou = WeaveItemTemp[cbWeaveCountTemp];
+        WeaveItemKou = {};
+        WeaveItemKou.cbWeaveKind = WIK_PENG;
+        WeaveItemKou.cbCenterCard = switchToCardData(i);
+        if (analyseTingCard(cbCardIndexTemp, WeaveItemTemp, cbWeaveCountTemp + 1) == WIK_LISTEN) {
+            ++cbWeaveCountTemp;
+            KouCardResult.cbCardData[KouCardResult.cbCardCount++] = switchToCardData(i);
+            cbActionMask = WIK_LISTEN | WIK_CHI_HU;
+        } else {
+            cbCardIndexTemp[i] += 3;
+        }
+    }
+    return cbActionMask;
+}
+
+bool LocalGameLogic::IsMingGang(const BYTE cbCardIndex[MAX_INDEX],
+                                const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+                                BYTE cbRemoveCount, BYTE cbRemoveIndex, WORD wChairID,
+                                bool bFlag) {
+    if (!TW_PRECONDITION(LOGIC_SOURCE, cbRemoveIndex<MAX_INDEX)) return false;
+    if (!TW_PRECONDITION(LOGIC_SOURCE, cbCardIndex[cbRemoveIndex]>=cbRemoveCount)) return false;
+    if (!TW_PRECONDITION(LOGIC_SOURCE, cbWeaveCount<=MAX_WEAVE)) return false;
+    if (cbRemoveCount > 1 && !TW_PRECONDITION(LOGIC_SOURCE, cbWeaveCount<MAX_WEAVE)) return false;
+    BYTE cbCardIndexTemp[MAX_INDEX];
+    std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
+    tagWeaveItem WeaveItemTemp[MAX_WEAVE] = {};
+    std::memcpy(WeaveItemTemp, WeaveItem, cbWeaveCount * sizeof(tagWeaveItem));
+    BYTE cbWeaveCountTemp = cbWeaveCount;
+    cbCardIndexTemp[cbRemoveIndex] -= cbRemoveCount;
+    if (cbRemoveCount > 1) {
+        WeaveItemTemp[cbWeaveCountTemp].cbWeaveKind = WIK_PENG;
+        WeaveItemTemp[cbWeaveCountTemp].cbCenterCard = switchToCardData(cbRemoveIndex);
+        ++cbWeaveCountTemp;
+    }
+    return analyseTingCard(cbCardIndexTemp, WeaveItemTemp, cbWeaveCountTemp, wChairID) == WIK_LISTEN;
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Classes/rules/RuleTypes.h"
+
+// How the nine counts of one numbered suit split: into melds only, into melds and one pair, or
+// not at all. Melds are triplets (at most one per kind, as the decomposition search has it) and
+// sequences. Count vectors with every count at most 4 are answered from a table built once
+// (base-5 key, two bits per entry, about 480 KB); larger counts, which only a tested fifth copy
+// of a tile produces, are answered by an exact search with the same rules.
+class SuitShapeTable {
+public:
+    enum Shape : BYTE { kNone = 0, kMelds = 1, kMeldsAndPair = 2 };
+
+    static constexpr int kKinds = 9;
+    static constexpr BYTE kTableMaxCount = 4;
+    static constexpr std::uint32_t kKeyCount = 1953125;  // 5^9
+
+    static const SuitShapeTable& shared();
+
+    // Base-5 key of nine counts each at most kTableMaxCount.
+    static std::uint32_t keyOf(const BYTE cbCount[kKinds]);
+    static constexpr std::uint32_t kPower[kKinds] = {1, 5, 25, 125, 625, 3125, 15625, 78125,
+                                                     390625};
+
+    Shape shapeOfKey(std::uint32_t key) const {
+        return static_cast<Shape>((m_cbShape[key >> 2] >> ((key & 3) * 2)) & 3);
+    }
+    // Any counts: the table when it covers them, else the search.
+    Shape shapeOf(const BYTE cbCount[kKinds]) const;
+    // The exact search, for any counts.
+    static Shape searchShape(const BYTE cbCount[kKinds]);
+
+private:
+    SuitShapeTable();
+    void markCombinations(BYTE cbCount[kKinds], int nFirstMeld, int nMelds);
+    void mark(const BYTE cbCount[kKinds], Shape shape);
+
+    BYTE m_cbShape[(kKeyCount + 3) / 4] = {};
+};
