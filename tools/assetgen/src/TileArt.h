@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+
+namespace assetgen {
+
+// How a tile picture is seen on the table; each view has its own cell size in points.
+enum class TileView {
+    Front,      // own standing tile, seen from the front: 30 x 45
+    Lying,      // lying face up at the bottom seat: 22 x 32
+    LeftLying,  // lying face up at the left seat, face turned to read from the left: 30 x 22
+    RightLying, // lying face up at the right seat: 30 x 22
+};
+
+struct CellSize {
+    double width, height;
+};
+CellSize cellSize(TileView view);
+
+// The tile byte shown face down (a kept-back triplet); drawn as a tile back.
+constexpr uint8_t kFaceDownTile = 0x38;
+
+// Draws one whole tile of `tile` (0x11..0x19 bamboo, 0x21..0x29 dots, 0x35..0x37 the
+// dragons, 0x38 face down; 0 draws a blank face) with its cell's top-left corner at (x, y).
+void drawTile(cairo_t* cr, double x, double y, TileView view, uint8_t tile);
+
+// The face without body in a box of w x h points at the current origin, upright.
+void drawTileFaceContent(cairo_t* cr, uint8_t tile, double w, double h);
+
+// A frame of the shuffle animation: step 0 a blank standing face, step 6 the tile back.
+void drawShuffleFrame(cairo_t* cr, double x, double y, int step);
+
+// A frame of a side seat's standing tile seen from the side (36 x 40); `innerOnLeft` puts
+// the face edge on the side that looks towards the table centre; step 0 is the resting
+// picture, later steps tip the tile over towards the centre.
+void drawSideStandingTile(cairo_t* cr, double x, double y, bool innerOnLeft, int step);
+constexpr CellSize kSideStandingCell = {36, 40};
+
+}  // namespace assetgen

@@ -1,0 +1,189 @@
+// The faces of the tiles: circles for the dots suit, sticks for the bamboo suit and the
+// three dragons, each in the arrangement real tiles use so a player counts them at a glance.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Paint.h"
+#include "Text.h"
+#include "TileArt.h"
+
+namespace assetgen {
+
+namespace {
+
+using namespace palette;
+
+struct Mark {
+    double x, y;  // centre, as fractions of the face box
+    int color;    // 0 blue, 1 green, 2 red
+    double angle = 0;  // sticks only: slant in radians
+};
+
+const Color& markColor(int color, bool sticks) {
+    if (color == 2) return sticks ? stickRed : dotRed;
+    if (color == 1) return sticks ? stickGreen : dotGreen;
+    return dotBlue;
+}
+
+// One circle of the dots suit: a coloured disc with a light ring and a centre dot.
+void drawDot(cairo_t* cr, double cx, double cy, double r, const Color& c) {
+    fillCircle(cr, cx, cy, r, c);
+    strokeCircle(cr, cx, cy, r * 0.66, ivory, std::max(r * 0.18, 0.35));
+    fillCircle(cr, cx, cy, r * 0.3, ivory);
+    fillCircle(cr, cx, cy, r * 0.13, c);
+}
+
+// The big single circle: concentric rings like the ornate one-dot tile.
+void drawBigDot(cairo_t* cr, double cx, double cy, double r) {
+    fillCircle(cr, cx, cy, r, dotGreen);
+    fillCircle(cr, cx, cy, r * 0.82, ivory);
+    fillCircle(cr, cx, cy, r * 0.7, dotRed);
+    fillCircle(cr, cx, cy, r * 0.5, ivory);
+    for (int i = 0; i < 8; ++i) {
+        double a = i * M_PI / 4;
+        fillCircle(cr, cx + std::cos(a) * r * 0.6, cy + std::sin(a) * r * 0.6, r * 0.06, ivory);
+    }
+    fillCircle(cr, cx, cy, r * 0.36, dotBlue);
+    fillCircle(cr, cx, cy, r * 0.14, ivory);
+}
+
+struct DotLayout {
+    double widthFactor, heightFactor;  // radius = min(wf * w, hf * h)
+    std::vector<Mark> marks;
+};
+
+const DotLayout& dotLayout(int n) {
+    static const std::vector<DotLayout> layouts = {
+        {0.3, 0.22, {{.5, .26, 1}, {.5, .74, 0}}},
+        {0.2, 0.15, {{.23, .18, 0}, {.5, .5, 2}, {.77, .82, 1}}},
+        {0.22, 0.2, {{.27, .26, 0}, {.73, .26, 1}, {.27, .74, 1}, {.73, .74, 0}}},
+        {0.19, 0.16,
+         {{.24, .2, 0}, {.76, .2, 1}, {.5, .5, 2}, {.24, .8, 1}, {.76, .8, 0}}},
+        {0.2, 0.125,
+         {{.27, .16, 1}, {.73, .16, 1}, {.27, .56, 2}, {.73, .56, 2}, {.27, .84, 2},
+          {.73, .84, 2}}},
+        {0.15, 0.105,
+         {{.2, .11, 1}, {.5, .24, 1}, {.8, .37, 1}, {.28, .63, 2}, {.72, .63, 2},
+          {.28, .88, 2}, {.72, .88, 2}}},
+        {0.17, 0.112,
+         {{.28, .12, 0}, {.72, .12, 0}, {.28, .373, 0}, {.72, .373, 0}, {.28, .627, 0},
+          {.72, .627, 0}, {.28, .88, 0}, {.72, .88, 0}}},
+        {0.145, 0.15,
+         {{.18, .16, 0}, {.5, .16, 0}, {.82, .16, 0}, {.18, .5, 2}, {.5, .5, 2}, {.82, .5, 2},
+          {.18, .84, 1}, {.5, .84, 1}, {.82, .84, 1}}},
+    };
+    return layouts[n - 2];
+}
+
+void drawDots(cairo_t* cr, int n, double w, double h) {
+    if (n == 1) {
+        drawBigDot(cr, w / 2, h / 2, std::min(w * 0.48, h * 0.42));
+        return;
+    }
+    const DotLayout& layout = dotLayout(n);
+    double r = std::min(layout.widthFactor * w, layout.heightFactor * h);
+    for (const Mark& m : layout.marks) drawDot(cr, m.x * w, m.y * h, r, markColor(m.color, false));
+}
+
+// One bamboo stick: a rounded rod with joints at both ends and in the middle.
+void drawStick(cairo_t* cr, double cx, double cy, double width, double length, double angle,
+               const Color& c) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    double x = -width / 2, y = -length / 2;
+    fillRounded(cr, x, y, width, length, width * 0.45, c);
+    double joint = std::max(width * 0.28, 0.5);
+    for (double t : {0.0, 0.5, 1.0}) {
+        double jy = y + t * (length - joint);
+        fillRounded(cr, x - width * 0.12, jy, width * 1.24, joint, joint / 2, c.darker(0.35));
+    }
+    cairo_rectangle(cr, x + width * 0.32, y + joint, std::max(width * 0.16, 0.3),
+                    length - 2 * joint);
+    setColor(cr, {1, 1, 1, 0.55});
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+struct StickLayout {
+    double width, length;  // fractions of the face box width and height
+    std::vector<Mark> marks;
+};
+
+const StickLayout& stickLayout(int n) {
+    const double s = 0.32;  // slant of the middle sticks of the eight
+    static const std::vector<StickLayout> layouts = {
+        {0.2, 0.42, {{.5, .26, 1}, {.5, .74, 1}}},
+        {0.18, 0.42, {{.5, .26, 1}, {.28, .74, 1}, {.72, .74, 1}}},
+        {0.17, 0.42, {{.3, .26, 1}, {.7, .26, 0}, {.3, .74, 0}, {.7, .74, 1}}},
+        {0.15, 0.42,
+         {{.2, .26, 1}, {.8, .26, 0}, {.5, .5, 2}, {.2, .74, 0}, {.8, .74, 1}}},
+        {0.15, 0.42,
+         {{.2, .26, 1}, {.5, .26, 1}, {.8, .26, 1}, {.2, .74, 0}, {.5, .74, 0}, {.8, .74, 0}}},
+        {0.15, 0.29,
+         {{.5, .16, 2}, {.2, .5, 1}, {.5, .5, 1}, {.8, .5, 1}, {.2, .83, 1}, {.5, .83, 1},
+          {.8, .83, 1}}},
+        {0.13, 0.42,
+         {{.13, .26, 1}, {.38, .26, 1, s}, {.62, .26, 1, -s}, {.87, .26, 1}, {.13, .74, 0},
+          {.38, .74, 0, -s}, {.62, .74, 0, s}, {.87, .74, 0}}},
+        {0.14, 0.29,
+         {{.18, .17, 1}, {.5, .17, 2}, {.82, .17, 0}, {.18, .5, 1}, {.5, .5, 2}, {.82, .5, 0},
+          {.18, .83, 1}, {.5, .83, 2}, {.82, .83, 0}}},
+    };
+    return layouts[n - 2];
+}
+
+// The one of bamboo: a single tall stick with two leaves, unmistakably "one".
+void drawOneStick(cairo_t* cr, double w, double h) {
+    drawStick(cr, w / 2, h / 2, w * 0.26, h * 0.86, 0, stickGreen);
+    for (int side : {-1, 1}) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h * 0.36);
+        cairo_rotate(cr, side * 0.9);
+        cairo_scale(cr, w * 0.11, h * 0.2);
+        cairo_arc(cr, 0, -1, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        setColor(cr, side < 0 ? dotGreen : stickRed);
+        cairo_fill(cr);
+    }
+}
+
+void drawSticks(cairo_t* cr, int n, double w, double h) {
+    if (n == 1) {
+        drawOneStick(cr, w, h);
+        return;
+    }
+    const StickLayout& layout = stickLayout(n);
+    for (const Mark& m : layout.marks) {
+        drawStick(cr, m.x * w, m.y * h, layout.width * w, layout.length * h, m.angle,
+                  markColor(m.color, true));
+    }
+}
+
+void drawDragonGlyph(cairo_t* cr, const char* glyph, const Color& c, double w, double h) {
+    TextStyle style;
+    style.size = std::min(w * 0.95, h * 0.7);
+    style.fill = c;
+    drawCentredText(cr, glyph, w / 2, h / 2, style);
+}
+
+// The white dragon: a blue double frame.
+void drawWhiteDragon(cairo_t* cr, double w, double h) {
+    double lw = std::max(w * 0.07, 0.8);
+    strokeRounded(cr, w * 0.1, h * 0.1, w * 0.8, h * 0.8, w * 0.08, dotBlue, lw);
+    strokeRounded(cr, w * 0.24, h * 0.2, w * 0.52, h * 0.6, w * 0.04, dotBlue, lw * 0.6);
+}
+
+}  // namespace
+
+void drawTileFaceContent(cairo_t* cr, uint8_t tile, double w, double h) {
+    int suit = tile >> 4, value = tile & 0x0F;
+    if (suit == 1 && value >= 1 && value <= 9) drawSticks(cr, value, w, h);
+    if (suit == 2 && value >= 1 && value <= 9) drawDots(cr, value, w, h);
+    if (tile == 0x35) drawDragonGlyph(cr, "中", dotRed, w, h);
+    if (tile == 0x36) drawDragonGlyph(cr, "發", dotGreen, w, h);
+    if (tile == 0x37) drawWhiteDragon(cr, w, h);
+}
+
+}  // namespace assetgen
