@@ -1,0 +1,21 @@
+#pragma once
+
+// Keys of the stored settings (tw::UserDefault). Every screen reads and writes the settings
+// through these names, so a key is spelled once. Defaults when a key is missing: empty texts,
+// false flags, 0 volumes.
+namespace SettingKeys {
+
+inline constexpr const char* kUsername = "username";
+inline constexpr const char* kPassword = "password";  // the MD5 digest, never the clear text
+inline constexpr const char* kIsAutoLogin = "isAutoLogin";
+inline constexpr const char* kIsForgetPass = "isForgetPass";
+inline constexpr const char* kMusicVolume = "musicVolume";
+inline constexpr const char* kEffectsVolume = "effectsVolume";
+inline constexpr const char* kIsChinese = "isChinese";
+inline constexpr const char* kIsPower = "isPower";
+inline constexpr const char* kIsLooken = "isLooken";
+inline constexpr const char* kDriverInfo = "driverInfo";
+// Host (optionally "host:port") of the device registration server; empty: no registration.
+inline constexpr const char* kRegistrationHost = "registrationHost";
+
+}  // namespace SettingKeys
