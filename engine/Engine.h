@@ -1,0 +1,22 @@
+#pragma once
+
+// The whole visual engine, for screens that use most of it.
+#include "engine/actions/Actions.h"
+#include "engine/app/Application.h"
+#include "engine/app/FileUtils.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/http/HttpClient.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/nodes/Animation.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LabelAtlas.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteBatchNode.h"
+#include "engine/nodes/TextureCache.h"
+#include "engine/scenes/Director.h"
+#include "engine/scenes/TransitionScene.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/TextField.h"

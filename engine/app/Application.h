@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/app/LaunchOptions.h"
+
+namespace tw {
+
+class Backend;
+class Clock;
+
+// The program object. A game derives from it and builds its first scene in
+// applicationDidFinishLaunching(); run() parses the engine's options (LaunchOptions), opens
+// the backend and runs the frame loop:
+//   - normally: an SDL window, 60 frames per second, until the window closes or the Director
+//     ends;
+//   - --headless: no window and no sound, on a virtual clock, until the Director ends or
+//     --at seconds have passed;
+//   - --screenshot FILE --at T: offscreen SDL software rendering on the virtual clock in
+//     frames of 1/60 s up to T, with the --click taps, then FILE written as a PNG of the
+//     window's pixel size.
+// --seed S seeds the random source before anything else.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* getInstance();
+    static Application* sharedApplication() { return getInstance(); }
+
+    // False stops the program before the first frame.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+
+    // The exit status: 0, or 1 when the options or the backend failed.
+    int run(int argc, const char* const* argv);
+    const LaunchOptions& options() const { return m_options; }
+
+private:
+    int runWindow();
+    int runVirtual(bool screenshot);
+    void frame(Backend& backend, float dt);
+    bool start(Backend& backend);
+
+    LaunchOptions m_options;
+};
+
+}  // namespace tw

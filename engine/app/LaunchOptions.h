@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/nodes/Geometry.h"
+
+namespace tw {
+
+// The engine's command line: --headless, --scale N (window N x the design size; default 2),
+// --seed S, --screenshot FILE --at SECONDS with any number of --click X,Y@T (a tap at design
+// point X,Y at virtual time T seconds). Unknown arguments are left for the program.
+struct LaunchOptions {
+    struct Click {
+        Point location;
+        double time = 0;
+    };
+
+    bool headless = false;
+    float scale = 2;
+    bool seeded = false;
+    std::uint64_t seed = 0;
+    std::string screenshotFile;
+    double screenshotAt = 0;
+    std::vector<Click> clicks;
+    std::vector<std::string> rest;
+
+    // Fills `options`; false with a message in `error` for a malformed option.
+    static bool parse(int argc, const char* const* argv, LaunchOptions& options,
+                      std::string& error);
+};
+
+}  // namespace tw
