@@ -105,13 +105,13 @@ private:
         return nOtherPairs + (shape == SuitShapeTable::kMeldsAndPair) == 1;
     }
 
-    // A tile with nothing of its kind (and, in a numbered suit, nothing within two values)
-    // can only stay single.
+    // A tile with nothing of its kind (and, in a numbered suit, no neighbour: every sequence
+    // through it holds a neighbour) can only stay single.
     bool couldJoin(BYTE j, int g) const {
         if (m_cbCardIndex[j] > 0) return true;
         if (!isNumberedGroup(g)) return false;
         int nFirst = kGroupFirst[g];
-        for (int k = j - 2; k <= j + 2; ++k) {
+        for (int k = j - 1; k <= j + 1; ++k) {
             if (k >= nFirst && k < nFirst + 9 && m_cbCardIndex[k] > 0) return true;
         }
         return false;
