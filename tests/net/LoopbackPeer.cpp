@@ -24,8 +24,10 @@ Clock::time_point deadlineAfter(double seconds) {
 
 }  // namespace
 
-LoopbackPeer::LoopbackPeer() {
+LoopbackPeer::LoopbackPeer(int receiveBuffer) {
     m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listenFd >= 0 && receiveBuffer > 0)
+        ::setsockopt(m_listenFd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

@@ -13,7 +13,8 @@ class LoopbackPeer {
 public:
     using Packet = ServerPacketCodec::Packet;
 
-    LoopbackPeer();
+    // receiveBuffer > 0 shrinks the peer's receive buffer, so a client's sends fill up.
+    explicit LoopbackPeer(int receiveBuffer = 0);
     ~LoopbackPeer();
     LoopbackPeer(const LoopbackPeer&) = delete;
     LoopbackPeer& operator=(const LoopbackPeer&) = delete;

@@ -7,8 +7,8 @@
 #include "Classes/net/SocketDataWrapper.h"
 
 // A packet layer that lets a test wait (in real time) until the worker has queued a number
-// of received chunks or has reported a failure, so that chunk boundaries and failure paths
-// can be driven deterministically.
+// of received chunks, so that chunk boundaries can be driven deterministically, and counts
+// the failures reported to it.
 class ObservedWrapper : public SocketDataWrapper {
 public:
     using SocketDataWrapper::SocketDataWrapper;
@@ -35,12 +35,6 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::duration<double>(seconds),
                                   [&] { return m_chunks >= count; });
-    }
-
-    bool waitForFailure(double seconds = 2.0) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::duration<double>(seconds),
-                                  [&] { return m_failures > 0; });
     }
 
     int failures() {
