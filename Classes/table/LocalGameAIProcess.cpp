@@ -1,0 +1,462 @@
+#include "Classes/table/LocalGameAIProcess.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Classes/table/GameListenCard.h"
+#include "Classes/table/GameMessages.h"
+#include "Classes/table/GameOperateNotify.h"
+#include "Classes/table/GameOperateResult.h"
+#include "Classes/table/GameSendCard.h"
+#include "Classes/table/GameStartInfo.h"
+#include "Classes/table/SeatCommands.h"
+#include "engine/core/Precondition.h"
+
+namespace {
+
+constexpr const char* kSource = "Classes/LocalGameAIProcess";
+
+// Delays of the computer player's reactions, in seconds.
+constexpr float kFirstOutCardDelay = 12.0f;
+constexpr float kOutCardDelay = 3.0f;
+constexpr float kOwnTurnActionDelay = 1.5f;
+constexpr float kAnswerDelay = 2.0f;
+constexpr float kOutCardAfterClaimDelay = 2.0f;
+
+}  // namespace
+
+tw::RefPtr<LocalGameAIProcess> LocalGameAIProcess::gameAIWithTarget(GameCommandTarget* pTarget,
+                                                                   WORD wChairID,
+                                                                   tw::Scheduler& scheduler) {
+    auto pAIProcess = tw::RefPtr<LocalGameAIProcess>::adopt(new LocalGameAIProcess(scheduler));
+    if (!pAIProcess->initWithTarget(pTarget, wChairID)) return {};
+    return pAIProcess;
+}
+
+LocalGameAIProcess::~LocalGameAIProcess() { m_scheduler.unscheduleAllForTarget(this); }
+
+bool LocalGameAIProcess::initWithTarget(GameCommandTarget* pTarget, WORD wChairID) {
+    if (!TW_PRECONDITION(kSource, wChairID<GAME_PLAYER)) return false;
+    m_pTarget = pTarget;
+    m_wChairID = wChairID;
+    return true;
+}
+
+void LocalGameAIProcess::clearHand() {
+    std::memset(m_cbHandCard, 0, sizeof(m_cbHandCard));
+    m_cbHandSlotCount = 0;
+    std::memset(m_cbHeardCard, 0, sizeof(m_cbHeardCard));
+    std::memset(m_cbWeaveCount, 0, sizeof(m_cbWeaveCount));
+    std::memset(m_WeaveItem, 0, sizeof(m_WeaveItem));
+    std::memset(m_bListenSeen, 0, sizeof(m_bListenSeen));
+    std::memset(m_cbKouCard, 0, sizeof(m_cbKouCard));
+    m_cbKouCount = 0;
+    m_bDeclareDiscarded = 0;
+}
+
+// --- Table events -----------------------------------------------------------------------
+
+void LocalGameAIProcess::gameStartEvent(GameStartInfo* pGameStart) {
+    // A step still pending from the previous hand must not act on this one.
+    m_scheduler.unscheduleAllForTarget(this);
+    clearHand();
+    std::memcpy(m_cbHandCard, pGameStart->cbCardData, sizeof(m_cbHandCard));
+    m_cbHandSlotCount = MAX_COUNT;
+    if (pGameStart->wBankerUser == m_wChairID && pGameStart->wCurrentUser == m_wChairID) {
+        delayFuncRunForOutCard(kFirstOutCardDelay);
+    }
+}
+
+void LocalGameAIProcess::sendCardEvent(GameSendCard* pSendCard) {
+    if (pSendCard->wSendCardUser != m_wChairID || m_cbHandSlotCount == 0) return;
+    m_cbHandCard[m_cbHandSlotCount - 1] = pSendCard->cbCardData;
+
+    BYTE cbActionMask = pSendCard->cbActionMask;
+    if (!isListen()) cbActionMask |= analyseTingCardWithCurrentCard(0);
+    if (cbActionMask == WIK_NULL) {
+        delayFuncRunForOutCard(kOutCardDelay);
+        return;
+    }
+    auto pOperateNotify = tw::RefPtr<GameOperateNotify>::adopt(new GameOperateNotify);
+    pOperateNotify->wResumeUser = m_wChairID;
+    pOperateNotify->cbActionMask = cbActionMask;
+    pOperateNotify->bSelfTurn = 1;
+    const BYTE cbDarkGang = (cbActionMask & WIK_GANG) ? cardOfDarkGang() : 0;
+    pOperateNotify->cbActionCard = cbDarkGang != 0 ? cbDarkGang : pSendCard->cbCardData;
+    performSelector(&LocalGameAIProcess::delayoperateNofifyEvent, pOperateNotify.get(),
+                    kOwnTurnActionDelay);
+}
+
+void LocalGameAIProcess::outCardEvent(GameOutCard* pOutCard) {}
+
+void LocalGameAIProcess::operateNofifyEvent(tw::Ref* pSender, GameOperateNotify* pOperateNotify) {
+    performSelector(&LocalGameAIProcess::delayoperateNofifyEvent, pOperateNotify, kAnswerDelay);
+}
+
+void LocalGameAIProcess::operateResultEvent(GameOperateResult* pOperateResult) {
+    const WORD wOperateUser = pOperateResult->wOperateUser;
+    const BYTE cbCardData = pOperateResult->cbOperateCard[0];
+    if (wOperateUser >= GAME_PLAYER) return;
+    if (pOperateResult->cbOperateCode == WIK_PENG) {
+        appendWeave(wOperateUser, WIK_PENG, cbCardData);
+        if (wOperateUser != m_wChairID) return;
+        if (analyseTingCardWithCurrentCard(0) == WIK_LISTEN) {
+            auto pOperateNotify = tw::RefPtr<GameOperateNotify>::adopt(new GameOperateNotify);
+            pOperateNotify->wResumeUser = m_wChairID;
+            pOperateNotify->cbActionMask = WIK_LISTEN;
+            pOperateNotify->bSelfTurn = 1;
+            performSelector(&LocalGameAIProcess::delayoperateNofifyEvent, pOperateNotify.get(),
+                            kOwnTurnActionDelay);
+        } else {
+            delayFuncRunForOutCard(kOutCardAfterClaimDelay);
+        }
+    } else if (pOperateResult->cbOperateCode == WIK_GANG) {
+        for (BYTE i = 0; i < m_cbWeaveCount[wOperateUser]; ++i) {
+            tagWeaveItem& WeaveItem = m_WeaveItem[wOperateUser][i];
+            if (WeaveItem.cbCardData[0] != cbCardData) continue;
+            WeaveItem.cbWeaveKind = WIK_GANG;
+            WeaveItem.cbCardData[3] = cbCardData;
+            return;
+        }
+        appendWeave(wOperateUser, WIK_GANG, cbCardData);
+    }
+}
+
+void LocalGameAIProcess::gameEndEvent(GameEndInfo* pGameEnd) {}
+
+void LocalGameAIProcess::listenCardEvent(GameListenCard* pListenCard) {}
+
+// The first open hand of a declared opponent tells which tiles it waits for.
+void LocalGameAIProcess::gameUpdateCard(GameListenCard* pListenCard) {
+    const WORD wChairID = pListenCard->wChairID;
+    if (wChairID == m_wChairID || wChairID >= GAME_PLAYER || m_bListenSeen[wChairID]) return;
+    getHuKouWithCard(pListenCard->cbCardData, std::min(pListenCard->cbCardCount, MAX_COUNT),
+                     wChairID, m_cbHeardCard);
+    m_bListenSeen[wChairID] = 1;
+}
+
+// --- Delayed steps ----------------------------------------------------------------------
+
+void LocalGameAIProcess::delayFuncRunForOutCard(float fDelay) {
+    m_scheduler.performAfter(this, fDelay, [this] { outCard(); });
+}
+
+void LocalGameAIProcess::performSelector(DelayedMember member, GameOperateNotify* pOperateNotify,
+                                         float fDelay) {
+    tw::RefPtr<GameOperateNotify> pKept(pOperateNotify);
+    m_scheduler.performAfter(this, fDelay,
+                             [this, member, pKept] { (this->*member)(pKept.get()); });
+}
+
+// --- Decisions --------------------------------------------------------------------------
+
+// Takes the best offer: a win, else a kong, else a pung, else the declaration; otherwise
+// passes. The hand list gives up the claimed tiles before the answer goes out, because the
+// table may carry the claim out (and deal the replacement) before the answer returns.
+void LocalGameAIProcess::delayoperateNofifyEvent(GameOperateNotify* pOperateNotify) {
+    const BYTE cbActionMask = pOperateNotify->cbActionMask;
+    const BYTE cbActionCard = pOperateNotify->cbActionCard;
+    if (cbActionMask & WIK_CHI_HU) {
+        sendOperate(WIK_CHI_HU, cbActionCard, false);
+    } else if (cbActionMask & WIK_GANG) {
+        if (!pOperateNotify->bSelfTurn) {
+            removeCard(cbActionCard, 3);
+            m_cbHandSlotCount -= 3;
+            sendOperate(WIK_GANG, cbActionCard, false);
+            return;
+        }
+        const BYTE cbDarkGang = cardOfDarkGang();
+        if (cbDarkGang == 0) {
+            removeCard(cbActionCard, 1);
+            sendOperate(WIK_GANG, cbActionCard, false);
+        } else {
+            removeCard(cbDarkGang, 4);
+            m_cbHandSlotCount -= 3;
+            sendOperate(WIK_GANG, cbDarkGang, true);
+        }
+    } else if (cbActionMask & WIK_PENG) {
+        removeCard(cbActionCard, 2);
+        m_cbHandSlotCount -= 3;
+        sendOperate(WIK_PENG, cbActionCard, false);
+    } else if (cbActionMask & WIK_LISTEN) {
+        m_bListenSeen[m_wChairID] = 1;
+        sendListen();
+        delayFuncRunForOutCard(kOutCardAfterClaimDelay);
+    } else {
+        sendOperate(WIK_NULL, cbActionCard, false);
+    }
+}
+
+void LocalGameAIProcess::outCard() {
+    BYTE cbOutCard = 0;
+    if (!isListen()) {
+        cbOutCard = eliminationCard();
+    } else if (m_bDeclareDiscarded) {
+        cbOutCard = m_cbHandCard[m_cbHandSlotCount - 1];
+        if (cbOutCard == 0) cbOutCard = firstOpenSlotCard();
+    } else {
+        BYTE cbCardIndex[MAX_INDEX];
+        countHand(cbCardIndex);
+        LocalGameLogic gameLogic;
+        tagKouCardResult KouCardResult{};
+        if (gameLogic.analyseCouCard(cbCardIndex, m_WeaveItem[m_wChairID],
+                                     m_cbWeaveCount[m_wChairID],
+                                     KouCardResult) == (WIK_LISTEN | WIK_CHI_HU)) {
+            m_cbKouCount = std::min<BYTE>(KouCardResult.cbCardCount, CountArray(m_cbKouCard));
+            std::memcpy(m_cbKouCard, KouCardResult.cbCardData, m_cbKouCount);
+            OnSubKouCardWithData(m_cbKouCard, m_cbKouCount);
+        }
+        m_bDeclareDiscarded = 1;
+        cbOutCard = verdictHuKouCard(firstOpenSlotCard());
+    }
+    sendOutCard(cbOutCard);
+    removeCard(cbOutCard, 1);
+}
+
+// Elimination: triplets, then one sequence per start tile, then pairs are set aside; the
+// highest-indexed single left that no declared opponent waits for is thrown. Failing that,
+// the first tile nobody waits for, and failing that the one the fewest wait for.
+BYTE LocalGameAIProcess::eliminationCard() const {
+    BYTE cbCardIndex[MAX_INDEX];
+    countHand(cbCardIndex);
+    for (BYTE& cbCount : cbCardIndex) {
+        if (cbCount >= 3) cbCount = 0;
+    }
+    for (BYTE i = 0; i < MAX_INDEX; ++i) {
+        const bool bSequenceStart = i >= 9 && i <= 26 && i % 9 <= 6;
+        if (cbCardIndex[i] != 0 && bSequenceStart && cbCardIndex[i + 1] != 0 &&
+            cbCardIndex[i + 2] != 0) {
+            cbCardIndex[i]--;
+            cbCardIndex[i + 1]--;
+            cbCardIndex[i + 2]--;
+        }
+        if (cbCardIndex[i] >= 2) cbCardIndex[i] = 0;
+    }
+    LocalGameLogic gameLogic;
+    for (int i = MAX_INDEX - 1; i >= 0; --i) {
+        if (cbCardIndex[i] != 0 && m_cbHeardCard[i] == 0) {
+            return gameLogic.switchToCardData(static_cast<BYTE>(i));
+        }
+    }
+    for (BYTE cbCardData : m_cbHandCard) {
+        if (cbCardData != 0 && m_cbHeardCard[gameLogic.switchToCardIndex(cbCardData)] == 0) {
+            return cbCardData;
+        }
+    }
+    return leastHeardCard();
+}
+
+// The tile of the hand the fewest declared opponents wait for (the first such slot).
+BYTE LocalGameAIProcess::leastHeardCard() const {
+    LocalGameLogic gameLogic;
+    BYTE cbBestCard = 0;
+    BYTE cbBestHeard = 0xFF;
+    for (BYTE cbCardData : m_cbHandCard) {
+        if (cbCardData == 0) continue;
+        const BYTE cbHeard = m_cbHeardCard[gameLogic.switchToCardIndex(cbCardData)];
+        if (cbHeard < cbBestHeard) {
+            cbBestCard = cbCardData;
+            cbBestHeard = cbHeard;
+        }
+    }
+    return cbBestCard;
+}
+
+// The first tile of the hand list that is not a kept-back tile.
+BYTE LocalGameAIProcess::firstOpenSlotCard() const {
+    for (BYTE cbCardData : m_cbHandCard) {
+        if (cbCardData != 0 && !isKouCard(cbCardData)) return cbCardData;
+    }
+    return m_cbHandCard[0];
+}
+
+// True when, after throwing cbOutCard (0: nothing), the hand with its kept-back triplets set
+// aside as pungs waits on some tile.
+bool LocalGameAIProcess::verdictOutCard(BYTE cbOutCard) {
+    LocalGameLogic gameLogic;
+    BYTE cbCardIndex[MAX_INDEX];
+    countHand(cbCardIndex);
+    tagWeaveItem WeaveItem[MAX_WEAVE];
+    std::memcpy(WeaveItem, m_WeaveItem[m_wChairID], sizeof(WeaveItem));
+    BYTE cbWeaveCount = m_cbWeaveCount[m_wChairID];
+    for (BYTE i = 0; i < m_cbKouCount && cbWeaveCount < MAX_WEAVE; ++i) {
+        BYTE& cbCount = cbCardIndex[gameLogic.switchToCardIndex(m_cbKouCard[i])];
+        if (cbCount < 3) continue;
+        cbCount -= 3;
+        WeaveItem[cbWeaveCount] = tagWeaveItem{};
+        WeaveItem[cbWeaveCount].cbWeaveKind = WIK_PENG;
+        WeaveItem[cbWeaveCount].cbCenterCard = m_cbKouCard[i];
+        std::memset(WeaveItem[cbWeaveCount].cbCardData, m_cbKouCard[i], 3);
+        cbWeaveCount++;
+    }
+    if (cbOutCard != 0) {
+        BYTE& cbCount = cbCardIndex[gameLogic.switchToCardIndex(cbOutCard)];
+        if (cbCount > 0) cbCount--;
+    }
+    CChiHuRight ChiHuRight;
+    for (BYTE i = 0; i < MAX_INDEX; ++i) {
+        if (gameLogic.analyseChiHuCard(cbCardIndex, WeaveItem, cbWeaveCount,
+                                       gameLogic.switchToCardData(i), ChiHuRight) == WIK_CHI_HU) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The discard that goes with a declaration: the preferred tile if the hand stays ready
+// without it, else the first kind (ascending) that keeps it ready, else the preferred tile.
+BYTE LocalGameAIProcess::verdictHuKouCard(BYTE cbPreferredCard) {
+    if (verdictOutCard(cbPreferredCard)) return cbPreferredCard;
+    BYTE cbCardIndex[MAX_INDEX];
+    countHand(cbCardIndex);
+    LocalGameLogic gameLogic;
+    for (BYTE i = 0; i < MAX_INDEX; ++i) {
+        if (cbCardIndex[i] == 0) continue;
+        const BYTE cbCardData = gameLogic.switchToCardData(i);
+        if (!isKouCard(cbCardData) && verdictOutCard(cbCardData)) return cbCardData;
+    }
+    return cbPreferredCard;
+}
+
+BYTE LocalGameAIProcess::cardOfDarkGang() const {
+    BYTE cbCardIndex[MAX_INDEX];
+    countHand(cbCardIndex);
+    for (BYTE i = 0; i < MAX_INDEX; ++i) {
+        if (cbCardIndex[i] == 4) return LocalGameLogic().switchToCardData(i);
+    }
+    return 0;
+}
+
+// WIK_LISTEN when the hand (plus cbCurrentCard) is ready and, after its declaring discard,
+// waits on at least two kinds of tile.
+BYTE LocalGameAIProcess::analyseTingCardWithCurrentCard(BYTE cbCurrentCard) {
+    LocalGameLogic gameLogic;
+    BYTE cbCardIndex[MAX_INDEX];
+    countHand(cbCardIndex);
+    if (cbCurrentCard != 0) cbCardIndex[gameLogic.switchToCardIndex(cbCurrentCard)]++;
+    if (gameLogic.analyseTingCard(cbCardIndex, m_WeaveItem[m_wChairID],
+                                  m_cbWeaveCount[m_wChairID]) != WIK_LISTEN) {
+        return WIK_NULL;
+    }
+
+    const BYTE cbOutCard = verdictHuKouCard(m_cbHandCard[0]);
+    BYTE cbCardData[MAX_COUNT];
+    std::memcpy(cbCardData, m_cbHandCard, sizeof(cbCardData));
+    removeCard(cbCardData, MAX_COUNT, cbOutCard);
+    BYTE cbHuKouCard[MAX_INDEX] = {};
+    getHuKouWithCard(cbCardData, m_cbHandSlotCount - 1, m_wChairID, cbHuKouCard);
+    const auto cbKinds = std::count_if(std::begin(cbHuKouCard), std::end(cbHuKouCard),
+                                       [](BYTE cbCount) { return cbCount != 0; });
+    return cbKinds >= 2 ? WIK_LISTEN : WIK_NULL;
+}
+
+// Adds 1 to cbHuKouCard for every kind that would complete the given tiles with the chair's
+// melds. For an opponent, each three zeros among the tiles are a kept-back triplet, counted
+// as one more meld.
+void LocalGameAIProcess::getHuKouWithCard(const BYTE cbCardData[], BYTE cbCardCount,
+                                          WORD wChairID, BYTE cbHuKouCard[MAX_INDEX]) {
+    LocalGameLogic gameLogic;
+    BYTE cbCardIndex[MAX_INDEX] = {};
+    BYTE cbZeroCount = 0;
+    for (BYTE i = 0; i < cbCardCount; ++i) {
+        if (cbCardData[i] == 0) {
+            cbZeroCount++;
+        } else if (gameLogic.isValidCard(cbCardData[i])) {
+            cbCardIndex[gameLogic.switchToCardIndex(cbCardData[i])]++;
+        }
+    }
+    if (wChairID != m_wChairID) {
+        m_cbWeaveCount[wChairID] =
+            std::min<BYTE>(m_cbWeaveCount[wChairID] + cbZeroCount / 3, MAX_WEAVE);
+    }
+    CChiHuRight ChiHuRight;
+    for (BYTE i = 0; i < MAX_INDEX; ++i) {
+        if (gameLogic.analyseChiHuCard(cbCardIndex, m_WeaveItem[wChairID],
+                                       m_cbWeaveCount[wChairID], gameLogic.switchToCardData(i),
+                                       ChiHuRight) == WIK_CHI_HU) {
+            cbHuKouCard[i]++;
+        }
+    }
+}
+
+void LocalGameAIProcess::OnSubKouCardWithData(const BYTE cbKouCard[], BYTE cbKouCount) {
+    CMD_C_KouCard KouCard{};
+    KouCard.cbKouCount = std::min<BYTE>(cbKouCount, CountArray(KouCard.cbKouCard));
+    std::memcpy(KouCard.cbKouCard, cbKouCard, KouCard.cbKouCount);
+    m_pTarget->OnGameWithCommand(SUB_C_KOU_CARD, &KouCard, sizeof(KouCard), m_wChairID);
+}
+
+// Removes the first cbRemoveCount copies of the tile from the hand list, closing the gaps.
+void LocalGameAIProcess::removeCard(BYTE cbRemoveCard, BYTE cbRemoveCount) {
+    BYTE cbKept = 0;
+    for (BYTE i = 0; i < MAX_COUNT; ++i) {
+        const BYTE cbCardData = m_cbHandCard[i];
+        if (cbCardData == 0) continue;
+        if (cbCardData == cbRemoveCard && cbRemoveCount > 0) {
+            cbRemoveCount--;
+            continue;
+        }
+        m_cbHandCard[cbKept++] = cbCardData;
+    }
+    std::fill(m_cbHandCard + cbKept, m_cbHandCard + MAX_COUNT, 0);
+}
+
+// Removes the first copy of the tile from a list of cbCardCount tiles, moving the rest forward.
+void LocalGameAIProcess::removeCard(BYTE cbCardData[], BYTE cbCardCount, BYTE cbRemoveCard) const {
+    BYTE* pFound = std::find(cbCardData, cbCardData + cbCardCount, cbRemoveCard);
+    if (pFound == cbCardData + cbCardCount) return;
+    std::copy(pFound + 1, cbCardData + cbCardCount, pFound);
+    cbCardData[cbCardCount - 1] = 0;
+}
+
+// --- Helpers ----------------------------------------------------------------------------
+
+BYTE LocalGameAIProcess::countHand(BYTE cbCardIndex[MAX_INDEX]) const {
+    std::memset(cbCardIndex, 0, MAX_INDEX);
+    LocalGameLogic gameLogic;
+    BYTE cbCount = 0;
+    for (BYTE cbCardData : m_cbHandCard) {
+        if (cbCardData == 0 || !gameLogic.isValidCard(cbCardData)) continue;
+        cbCardIndex[gameLogic.switchToCardIndex(cbCardData)]++;
+        cbCount++;
+    }
+    return cbCount;
+}
+
+bool LocalGameAIProcess::isKouCard(BYTE cbCardData) const {
+    return std::find(m_cbKouCard, m_cbKouCard + m_cbKouCount, cbCardData) !=
+           m_cbKouCard + m_cbKouCount;
+}
+
+void LocalGameAIProcess::appendWeave(WORD wChairID, BYTE cbWeaveKind, BYTE cbCardData) {
+    if (m_cbWeaveCount[wChairID] >= MAX_WEAVE) return;
+    tagWeaveItem& WeaveItem = m_WeaveItem[wChairID][m_cbWeaveCount[wChairID]++];
+    WeaveItem = tagWeaveItem{};
+    WeaveItem.cbWeaveKind = cbWeaveKind;
+    WeaveItem.cbCenterCard = cbCardData;
+    WeaveItem.wProvideUser = wChairID;
+    std::memset(WeaveItem.cbCardData, cbCardData, cbWeaveKind == WIK_GANG ? 4 : 3);
+}
+
+void LocalGameAIProcess::sendOperate(BYTE cbOperateCode, BYTE cbOperateCard, bool bRepeatCard) {
+    CMD_C_OperateCard OperateCard{};
+    OperateCard.cbOperateCode = cbOperateCode;
+    OperateCard.cbOperateCard[0] = cbOperateCard;
+    if (bRepeatCard) {
+        OperateCard.cbOperateCard[1] = cbOperateCard;
+        OperateCard.cbOperateCard[2] = cbOperateCard;
+    }
+    m_pTarget->OnGameWithCommand(SUB_C_OPERATE_CARD, &OperateCard, sizeof(OperateCard),
+                                 m_wChairID);
+}
+
+void LocalGameAIProcess::sendOutCard(BYTE cbCardData) {
+    CMD_S_OutCard OutCard{};
+    OutCard.wOutCardUser = m_wChairID;
+    OutCard.cbOutCardData = cbCardData;
+    m_pTarget->OnGameWithCommand(SUB_C_OUT_CARD, &OutCard, sizeof(OutCard), m_wChairID);
+}
+
+void LocalGameAIProcess::sendListen() {
+    m_pTarget->OnGameWithCommand(SUB_C_LISTEN_CARD, nullptr, 0, m_wChairID);
+}

@@ -1,0 +1,101 @@
+// tilewright-sim --hands N [--seed S]
+//
+// Plays N consecutive hands at one table of three computer players and prints one JSON line
+// per hand, then a summary line. The same seed gives the same lines (hands_per_second aside);
+// without a seed the strong random source is used.
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "Classes/table/TableSimulation.h"
+#include "apps/tilewright-sim/SimulatorOptions.h"
+#include "engine/core/Random.h"
+
+namespace {
+
+struct Totals {
+    long nWins = 0;
+    long nSelfDrawn = 0;
+    long nDrawn = 0;
+    long long llScore[GAME_PLAYER] = {};
+};
+
+template <class T>
+std::string jsonArray(const T (&values)[GAME_PLAYER]) {
+    std::string text = "[";
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        if (wChairID > 0) text += ",";
+        text += std::to_string(values[wChairID]);
+    }
+    return text + "]";
+}
+
+std::string winnersOf(const GameEndInfo& end) {
+    std::string text = "[";
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        if (end.dwChiHuKind[wChairID] == 0) continue;
+        if (text.size() > 1) text += ",";
+        text += std::to_string(wChairID);
+    }
+    return text + "]";
+}
+
+void printHand(long nHand, const TableSimulation::HandResult& result) {
+    const GameEndInfo& end = *result.pGameEnd;
+    const std::string provider =
+        end.wProvideUser == INVALID_CHAIR ? "null" : std::to_string(end.wProvideUser);
+    std::printf(
+        "{\"hand\":%ld,\"banker\":%u,\"winners\":%s,\"provider\":%s,\"card\":%u,\"scores\":%s,"
+        "\"main\":%s,\"sub\":%s,\"ming\":%s,\"left\":%u}\n",
+        nHand, result.wBankerUser, winnersOf(end).c_str(), provider.c_str(), end.cbProvideCard,
+        jsonArray(end.lGameScore).c_str(), jsonArray(end.dwChiHuRight).c_str(),
+        jsonArray(end.dwChiHuSubRight).c_str(), jsonArray(end.bMingPai).c_str(),
+        result.cbLeftCardCount);
+}
+
+void addUp(const GameEndInfo& end, Totals& totals) {
+    if (end.wProvideUser == INVALID_CHAIR) {
+        totals.nDrawn++;
+    } else {
+        totals.nWins++;
+        if (end.dwChiHuKind[end.wProvideUser] != 0) totals.nSelfDrawn++;
+    }
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        totals.llScore[wChairID] += end.lGameScore[wChairID];
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = parseSimulatorOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "tilewright-sim: %s (usage: tilewright-sim --hands N [--seed S])\n",
+                     error.c_str());
+        return 2;
+    }
+    if (options->seed) tw::seedRandom(*options->seed);
+
+    TableSimulation simulation;
+    Totals totals;
+    const auto start = std::chrono::steady_clock::now();
+    for (long nHand = 0; nHand < options->nHands; ++nHand) {
+        TableSimulation::HandResult result;
+        if (!simulation.playHand(result)) {
+            std::fprintf(stderr, "tilewright-sim: hand %ld stopped before its end\n", nHand);
+            return 1;
+        }
+        printHand(nHand, result);
+        addUp(*result.pGameEnd, totals);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "{\"hands\":%ld,\"wins\":%ld,\"self_drawn\":%ld,\"drawn\":%ld,\"scores\":%s,"
+        "\"hands_per_second\":%.1f}\n",
+        options->nHands, totals.nWins, totals.nSelfDrawn, totals.nDrawn,
+        jsonArray(totals.llScore).c_str(), seconds > 0 ? options->nHands / seconds : 0.0);
+    return 0;
+}
