@@ -19,7 +19,7 @@ public:
         std::array<std::uint8_t, 8192> buffer{};
         ByteOrder::store16(buffer.data() + 4, main);
         ByteOrder::store16(buffer.data() + 6, sub);
-        std::memcpy(buffer.data() + 8, payload.data(), payload.size());
+        if (!payload.empty()) std::memcpy(buffer.data() + 8, payload.data(), payload.size());
         std::uint16_t wire = m_cipher.EncryptBuffer(
             buffer.data(), static_cast<std::uint16_t>(8 + payload.size()), 8192);
         return Bytes(buffer.begin(), buffer.begin() + wire);
