@@ -9,7 +9,7 @@
 // application version is the project version, and vibrating calls a hook the shell sets
 // (a log line until then). The texts stay valid for the rest of the process.
 class SystemVibrate {
-public:
+  public:
     using VibrationHook = std::function<void()>;
 
     // Stored-settings key of the install identifier.

@@ -10,7 +10,7 @@ namespace {
 
 // Owns one iconv descriptor for the length of a conversion.
 class IconvHandle {
-public:
+  public:
     IconvHandle(const char* from, const char* to) : m_cd(iconv_open(to, from)) {}
     ~IconvHandle() {
         if (valid()) iconv_close(m_cd);
@@ -21,7 +21,7 @@ public:
     bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
     iconv_t get() const { return m_cd; }
 
-private:
+  private:
     iconv_t m_cd;
 };
 
@@ -51,16 +51,58 @@ std::size_t gbkSequenceLength(const unsigned char* text, std::size_t left) {
     return lead && trail ? 2 : 1;
 }
 
+bool isUtf8(const char* charset) {
+    return strcasecmp(charset, kUtf8Charset) == 0 || strcasecmp(charset, "utf8") == 0;
+}
+
 // Bytes to skip, as one unconvertible character, at `text` in `charset`.
 std::size_t skipLength(const char* charset, const unsigned char* text, std::size_t left) {
-    if (strcasecmp(charset, kUtf8Charset) == 0 || strcasecmp(charset, "utf8") == 0) {
-        return utf8SequenceLength(text, left);
-    }
+    if (isUtf8(charset)) return utf8SequenceLength(text, left);
     if (strcasecmp(charset, kWireCharset) == 0 || strcasecmp(charset, "CP936") == 0 ||
         strcasecmp(charset, "GB2312") == 0) {
         return gbkSequenceLength(text, left);
     }
     return 1;
+}
+
+// Characters the wire charset lacks but shows with a look-alike it has: the midline
+// ellipsis of the preset chat phrases becomes the ordinary ellipsis.
+struct LookAlike {
+    std::string_view character;
+    std::string_view replacement;
+};
+constexpr LookAlike kLookAlikes[] = {{"\u22EF", "\u2026"}};
+
+std::string_view lookAlikeFor(std::string_view character) {
+    for (const LookAlike& entry : kLookAlikes) {
+        if (entry.character == character) return entry.replacement;
+    }
+    return {};
+}
+
+// Runs iconv over all of `text`; stops at the first byte it cannot convert.
+void convertRun(iconv_t cd, char*& input, std::size_t& inputLeft, std::string& result) {
+    char chunk[256];
+    std::size_t rc;
+    do {
+        char* output = chunk;
+        std::size_t outputLeft = sizeof(chunk);
+        rc = iconv(cd, &input, &inputLeft, &output, &outputLeft);
+        result.append(chunk, output - chunk);
+    } while (rc == static_cast<std::size_t>(-1) && errno == E2BIG);
+}
+
+// Appends what stands for the unconvertible character at `input`: its look-alike, or '?'.
+void convertUnconvertible(iconv_t cd, const char* fromCharset, std::string_view character,
+                          std::string& result) {
+    const std::string_view replacement = isUtf8(fromCharset) ? lookAlikeFor(character) : "";
+    if (!replacement.empty()) {
+        char* input = const_cast<char*>(replacement.data());
+        std::size_t inputLeft = replacement.size();
+        convertRun(cd, input, inputLeft, result);
+        if (inputLeft == 0) return;
+    }
+    result.push_back('?');
 }
 
 }  // namespace
@@ -73,22 +115,19 @@ std::optional<std::string> convertText(std::string_view text, const char* fromCh
     std::string result;
     char* input = const_cast<char*>(text.data());
     std::size_t inputLeft = text.size();
-    char chunk[256];
     while (inputLeft > 0) {
-        char* output = chunk;
-        std::size_t outputLeft = sizeof(chunk);
-        const std::size_t rc = iconv(handle.get(), &input, &inputLeft, &output, &outputLeft);
-        result.append(chunk, output - chunk);
-        if (rc != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-        // EILSEQ (a bad or unrepresentable character) or EINVAL (cut off at the end).
+        convertRun(handle.get(), input, inputLeft, result);
+        if (inputLeft == 0) break;
+        // A bad or unrepresentable character (EILSEQ), or one cut off at the end (EINVAL).
         const std::size_t skip =
-            errno == EINVAL ? inputLeft
-                            : skipLength(fromCharset, reinterpret_cast<unsigned char*>(input),
-                                         inputLeft);
-        result.push_back('?');
+            errno == EINVAL
+                ? inputLeft
+                : skipLength(fromCharset, reinterpret_cast<unsigned char*>(input), inputLeft);
+        convertUnconvertible(handle.get(), fromCharset, std::string_view(input, skip), result);
         input += skip;
         inputLeft -= skip;
     }
+    char chunk[16];
     char* output = chunk;
     std::size_t outputLeft = sizeof(chunk);
     iconv(handle.get(), nullptr, nullptr, &output, &outputLeft);

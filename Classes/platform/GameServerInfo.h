@@ -7,7 +7,7 @@
 // and its display name (UTF-8). The address is kept as received; the room client replaces it
 // by its dotted form once resolved.
 class GameServerInfo : public tw::Ref {
-public:
+  public:
     GameServerInfo() = default;
     explicit GameServerInfo(const tagGameServer* pServer);
 

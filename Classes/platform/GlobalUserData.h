@@ -7,7 +7,7 @@
 // keeps the password digest here) and every user the room server announces. Texts are UTF-8.
 // Assignment copies every field; the reference count stays with each object.
 class GlobalUserData : public tw::Ref {
-public:
+  public:
     GlobalUserData();
     // The record of a user as the room server sent it; the password stays empty.
     explicit GlobalUserData(const tagPhoneUserInfoHead* pUserInfo);

@@ -16,8 +16,8 @@ const char* intoSharedBuffer(const std::optional<std::string>& result, bool resu
     std::memset(g_szConversionBuffer, 0, sizeof(g_szConversionBuffer));
     if (!result) return g_szConversionBuffer;
     const std::size_t capacity = sizeof(g_szConversionBuffer) - 1;
-    const std::size_t length = resultIsUtf8 ? utf8FitLength(*result, capacity)
-                                            : gbkFitLength(*result, capacity);
+    const std::size_t length =
+        resultIsUtf8 ? utf8FitLength(*result, capacity) : gbkFitLength(*result, capacity);
     std::memcpy(g_szConversionBuffer, result->data(), length);
     return g_szConversionBuffer;
 }
