@@ -1,0 +1,209 @@
+// Small pictures laid over the table and the screens: seat marks, result stamps, hint
+// banners, load marks, bubbles, panels, the text field, the slider and the plates behind
+// the claim bar, the clock and the wall count.
+#include <cmath>
+#include <string>
+
+#include "Canvas.h"
+#include "Output.h"
+#include "Text.h"
+
+namespace assetgen {
+
+namespace {
+
+using namespace palette;
+
+// A round seal with one character: banker, declared hand.
+void drawSeal(const Output& out, const std::string& name, const char* glyph, const Color& c,
+              double size) {
+    Canvas canvas(size, size);
+    cairo_t* cr = canvas.cr();
+    double r = size / 2 - 1;
+    fillCircle(cr, size / 2, size / 2 + 0.8, r, {0, 0, 0, 0.35});
+    fillCircle(cr, size / 2, size / 2, r, c);
+    strokeCircle(cr, size / 2, size / 2, r - 1.6, gold, 1.2);
+    TextStyle t;
+    t.size = size * 0.55;
+    t.fill = white;
+    drawCentredText(cr, glyph, size / 2, size / 2, t);
+    canvas.save(out.path(name));
+}
+
+// A stamp-like label: coloured plate, white caption with a dark outline.
+void drawStamp(const Output& out, const std::string& name, const char* caption, double w,
+               double h, const Color& c, double captionSize) {
+    Canvas canvas(w, h);
+    cairo_t* cr = canvas.cr();
+    fillRounded(cr, 1, 2, w - 2, h - 2, h * 0.25, {0, 0, 0, 0.35});
+    glossyPanel(cr, 1, 1, w - 2, h - 3, h * 0.25, c, gold);
+    TextStyle t;
+    t.size = captionSize;
+    t.outline = c.darker(0.5);
+    t.outlineWidth = 1.2;
+    drawCentredText(cr, caption, w / 2, (h - 2) / 2, t);
+    canvas.save(out.path(name));
+}
+
+// A hint banner over the own hand: dark translucent plate with a gold caption.
+void drawHint(const Output& out, const std::string& name, const char* caption,
+              const Color& edge) {
+    TextStyle t;
+    t.size = 15;
+    t.fill = cream;
+    Canvas measure(1, 1);
+    double w = textWidth(measure.cr(), caption, t) + 36;
+    Canvas canvas(w, 30);
+    cairo_t* cr = canvas.cr();
+    fillRounded(cr, 1, 1, w - 2, 28, 14, {0, 0, 0, 0.72});
+    strokeRounded(cr, 1.5, 1.5, w - 3, 27, 13.5, edge, 1.4);
+    drawCentredText(cr, caption, w / 2, 15, t);
+    canvas.save(out.path(name));
+}
+
+// A plain panel: rounded, dark translucent with a gold rim.
+void drawPanel(const Output& out, const std::string& name, double w, double h,
+               const Color& fill, double radius) {
+    Canvas canvas(w, h);
+    cairo_t* cr = canvas.cr();
+    fillRounded(cr, 1, 2, w - 2, h - 2, radius, {0, 0, 0, 0.3});
+    roundedRect(cr, 1, 1, w - 2, h - 3, radius);
+    fillVertical(cr, 0, h, fill.lighter(0.08), fill.darker(0.15));
+    strokeRounded(cr, 1.5, 1.5, w - 3, h - 4, radius, gold.darker(0.1), 1.2);
+    canvas.save(out.path(name));
+}
+
+void makeSeatMarks(const Output& out) {
+    drawSeal(out, "banker_icon.png", "庄", red, 22);
+    drawSeal(out, "listen_icon.png", "明", Color::hex(0x8346B8), 22);
+    drawStamp(out, "user_ready.png", "准备", 44, 22, Color::hex(0x2E9E55), 13);
+    drawPanel(out, "smallface_back.png", 44, 44, woodDark, 7);
+    drawPanel(out, "bigface_back.png", 90, 90, woodDark, 10);
+}
+
+void makeResultMarks(const Output& out) {
+    drawStamp(out, "zimo.png", "自摸", 64, 40, red, 22);
+    drawStamp(out, "fangpao.png", "点炮", 64, 40, Color::hex(0x56677A), 22);
+    drawStamp(out, "huangzhuang.png", "荒庄", 120, 56, Color::hex(0x7A5A2B), 34);
+    Canvas band(434, 96);
+    cairo_t* cr = band.cr();
+    roundedRect(cr, 1, 1, 432, 94, 12);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 434, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0, gold.r, gold.g, gold.b, 0.45);
+    cairo_pattern_add_color_stop_rgba(p, 1, gold.r, gold.g, gold.b, 0.05);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    strokeRounded(cr, 1.5, 1.5, 431, 93, 12, gold, 1.5);
+    band.save(out.path("win_back.png"));
+}
+
+void makeHints(const Output& out) {
+    drawHint(out, "hukou_notify.png", "请选择听牌后要打出的牌", gold);
+    drawHint(out, "koucard_notify.png", "请选择要扣下的牌，再点确认扣牌", gold);
+    drawHint(out, "hukou_erro.png", "打出这张牌不能听牌，请重新选择", red);
+    drawHint(out, "selectgang_icon.png", "请选择要杠的牌", gold);
+}
+
+void makeLoadMarks(const Output& out) {
+    drawStamp(out, "state_idle_icon.png", "空闲", 44, 22, Color::hex(0x2E9E55), 13);
+    drawStamp(out, "state_general_icon.png", "正常", 44, 22, Color::hex(0x2F6FC0), 13);
+    drawStamp(out, "state_hot_icon.png", "繁忙", 44, 22, Color::hex(0xE07B24), 13);
+    drawStamp(out, "state_houseFull_icon.png", "爆满", 44, 22, red, 13);
+}
+
+// A speech bubble with its tail at the lower left (the panel turns it for other seats).
+void drawBubble(const Output& out, const std::string& name, double w, double h) {
+    Canvas canvas(w, h);
+    cairo_t* cr = canvas.cr();
+    double body = h - 8;
+    roundedRect(cr, 1, 1, w - 2, body, 10);
+    cairo_move_to(cr, 14, body);
+    cairo_line_to(cr, 8, h - 1);
+    cairo_line_to(cr, 26, body);
+    cairo_close_path(cr);
+    setColor(cr, {1, 1, 1, 0.92});
+    cairo_fill_preserve(cr);
+    setColor(cr, night);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    roundedRect(cr, 3, 3, w - 6, body - 4, 8);
+    setColor(cr, Color::hex(0x2B3A4A, 0.9));
+    cairo_fill(cr);
+    canvas.save(out.path(name));
+}
+
+// The bubble that shows the latest discard enlarged; the tile sits centred at (24, 37).
+void drawDiscardBubble(const Output& out) {
+    Canvas canvas(48, 70);
+    cairo_t* cr = canvas.cr();
+    roundedRect(cr, 1, 1, 46, 60, 8);
+    cairo_move_to(cr, 18, 60);
+    cairo_line_to(cr, 24, 69);
+    cairo_line_to(cr, 30, 60);
+    cairo_close_path(cr);
+    setColor(cr, {1, 0.97, 0.85, 0.95});
+    cairo_fill_preserve(cr);
+    setColor(cr, goldDark);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    canvas.save(out.path("action_back.png"));
+}
+
+void makeBubblesAndPanels(const Output& out) {
+    drawBubble(out, "chat_back.png", 210, 50);
+    drawDiscardBubble(out);
+    drawPanel(out, "userinfo_back.png", 190, 140, night, 10);
+    drawPanel(out, "alertview_back.png", 280, 170, night, 14);
+    drawPanel(out, "settings_back.png", 400, 250, night, 16);
+    drawPanel(out, "message_back.png", 230, 30, Color::hex(0x000000, 0.6), 8);
+    drawPanel(out, "pengcard_back.png", 300, 58, Color::hex(0x000000, 0.55), 14);
+    drawPanel(out, "heapcard_back.png", 100, 30, Color::hex(0x000000, 0.55), 10);
+}
+
+void makeFormParts(const Output& out) {
+    Canvas field(125, 23);
+    fillRounded(field.cr(), 0.5, 0.5, 124, 22, 4, white);
+    strokeRounded(field.cr(), 0.5, 0.5, 124, 22, 4, greyDark, 0.8);
+    field.save(out.path("textfield_back.png"));
+    Canvas track(160, 12);
+    fillRounded(track.cr(), 1, 2, 158, 8, 4, gold);
+    strokeRounded(track.cr(), 1, 2, 158, 8, 4, goldDark, 1);
+    track.save(out.path("mintrack_icon.png"));
+    Canvas thumb(24, 24);
+    fillCircle(thumb.cr(), 12, 13, 10.5, {0, 0, 0, 0.35});
+    fillCircle(thumb.cr(), 12, 12, 10.5, ivory);
+    strokeCircle(thumb.cr(), 12, 12, 10, goldDark, 1.6);
+    fillCircle(thumb.cr(), 12, 12, 4, gold);
+    thumb.save(out.path("thumb_icon.png"));
+}
+
+// The game's title bar: the four buttons sit at ±85 and ±130 from its centre.
+void drawTitleBar(const Output& out) {
+    Canvas canvas(320, 40);
+    cairo_t* cr = canvas.cr();
+    roundedRect(cr, 0, -12, 320, 51, 14);
+    fillVertical(cr, 0, 40, woodDark.lighter(0.2), woodDark.darker(0.25));
+    strokeRounded(cr, 1, -12, 318, 50, 13, gold, 1.4);
+    TextStyle t;
+    t.size = 20;
+    t.fill = gold;
+    t.outline = redDark;
+    t.outlineWidth = 1.2;
+    drawCentredText(cr, "卡五星", 160, 20, t);
+    canvas.save(out.path("selectpart_icon.png"));
+}
+
+}  // namespace
+
+void makeMarks(const Output& out) {
+    makeSeatMarks(out);
+    makeResultMarks(out);
+    makeHints(out);
+    makeLoadMarks(out);
+    makeBubblesAndPanels(out);
+    makeFormParts(out);
+    drawTitleBar(out);
+}
+
+}  // namespace assetgen
