@@ -21,7 +21,7 @@
 // the descriptor is closed exactly once and never reused while the worker still waits on it.
 // The worker is joined when the socket is destroyed, so it never outlives its object.
 class BSDSocket : public tw::Ref {
-public:
+  public:
     // How long an idle worker waits for traffic before it asks for a packet again.
     static constexpr int kIdleWaitMilliseconds = 1000;
 
@@ -53,7 +53,7 @@ public:
     int getSocket() const;
     bool isWorkerRunning() const { return m_bWorkerRunning.load(); }
 
-private:
+  private:
     enum class PassResult { Continue, Failed };
 
     PassResult runPass(tw::RefPtr<SocketData>& pending);

@@ -7,7 +7,7 @@
 // called doconnect; the other three on the socket's worker thread, so an implementation
 // guards what it shares with other threads. The base versions do nothing.
 class BSDSocketDelegate {
-public:
+  public:
     virtual ~BSDSocketDelegate() = default;
 
     // The connection attempt has been started (not necessarily completed).

@@ -10,7 +10,7 @@
 // place). Returning false says the payload broke the protocol; the packet layer then drops
 // the connection and reports the loss.
 class ClientReponseDelegate : public tw::Ref {
-public:
+  public:
     virtual bool OnEventTCPSocketReadWithCommand(CMD_Command Command, void* pData,
                                                  std::uint16_t wDataSize) = 0;
 };

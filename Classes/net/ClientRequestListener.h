@@ -4,7 +4,7 @@
 // on the main thread, when the connection has been started and when it is lost (the room
 // client). Without one, a loss is posted as "EVENT_SERVER_ERROR". The base versions do nothing.
 class ClientRequestListener {
-public:
+  public:
     virtual ~ClientRequestListener() = default;
 
     virtual void ClientRequestDidConnectionSuccess() {}

@@ -53,8 +53,8 @@ std::uint32_t PacketCipher::makeInitialKey() const {
     Guid guid = CreateGuid();
     std::uint32_t dwTick1 = getTickCount();
     std::uint32_t dwTick2 = getTickCount();
-    std::uint32_t dwMix = (dwTick1 * dwTick2) ^ guid.Data1 ^ guid.Data2 ^ guid.Data3 ^
-                          ByteOrder::load32(guid.Data4);
+    std::uint32_t dwMix =
+        (dwTick1 * dwTick2) ^ guid.Data1 ^ guid.Data2 ^ guid.Data3 ^ ByteOrder::load32(guid.Data4);
     return CipherTables::rollKey(dwMix);
 }
 

@@ -8,7 +8,7 @@
 // directions from it; from then on the send and receive halves run independently. Used on
 // the main thread only.
 class PacketCipher {
-public:
+  public:
     // A GUID made of 16 strong random bytes.
     struct Guid {
         std::uint32_t Data1;
@@ -47,7 +47,7 @@ public:
     std::uint32_t getSendPacketCount() const { return m_dwSendPacketCount; }
     std::uint32_t getRecvPacketCount() const { return m_dwRecvPacketCount; }
 
-private:
+  private:
     std::uint32_t makeInitialKey() const;
 
     std::uint32_t m_dwSendXorKey = 0;

@@ -7,7 +7,7 @@
 // enciphers with its send map) and enciphers the server's direction so that the client's
 // receive half deciphers it. Both directions start from the initial key.
 class ServerCipher {
-public:
+  public:
     // Deciphers one packet from the client in place (wSize is its wPacketSize; the buffer has
     // 3 bytes of room after it). The first packet loses its 4 key bytes. Returns the size of
     // the deciphered packet, or 0 when it is malformed or its check byte is wrong.
@@ -20,7 +20,7 @@ public:
     bool hasKey() const { return m_bKeyKnown; }
     std::uint32_t getInitialKey() const { return m_dwInitialKey; }
 
-private:
+  private:
     bool m_bKeyKnown = false;
     std::uint32_t m_dwInitialKey = 0;
     std::uint32_t m_dwRecvXorKey = 0;

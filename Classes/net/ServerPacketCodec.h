@@ -13,7 +13,7 @@
 // stream that breaks the format (wrong tag, size out of range, wrong check byte) marks the
 // codec broken: the server should drop that connection.
 class ServerPacketCodec {
-public:
+  public:
     struct Packet {
         CMD_Command Command;
         std::vector<std::uint8_t> Payload;
@@ -33,7 +33,7 @@ public:
     // Bytes held of a packet not yet complete.
     std::size_t pendingBytes() const { return m_Pending.size(); }
 
-private:
+  private:
     bool takePacket(std::size_t& offset, std::vector<Packet>& packets);
 
     ServerCipher m_Cipher;

@@ -10,7 +10,7 @@
 // in use. The packet layer queues these between the main thread and the socket's worker; an
 // object is handed from one thread to the other under a queue lock and never shared.
 class SocketData : public tw::Ref {
-public:
+  public:
     SocketData() = default;
     // Copies up to SOCKET_BUFFER bytes; a longer source is cut at the buffer's end.
     SocketData(const void* pData, std::uint32_t dwLength);
@@ -23,7 +23,7 @@ public:
     // Replaces the contents; false (and nothing changed) when dwLength exceeds the buffer.
     bool setData(const void* pData, std::uint32_t dwLength);
 
-private:
+  private:
     char m_cbData[SOCKET_BUFFER] = {};
     std::uint32_t m_dwLength = 0;
 };

@@ -72,8 +72,8 @@ void SocketDataWrapper::SendData(unsigned short wMainCmdID, unsigned short wSubC
     SendData(wMainCmdID, wSubCmdID, nullptr, 0);
 }
 
-void SocketDataWrapper::SendData(unsigned short wMainCmdID, unsigned short wSubCmdID,
-                                 void* pData, unsigned short wDataSize) {
+void SocketDataWrapper::SendData(unsigned short wMainCmdID, unsigned short wSubCmdID, void* pData,
+                                 unsigned short wDataSize) {
     if (!TW_PRECONDITION(kSource, wDataSize <= SOCKET_MAX_PAYLOAD)) return;
     if (!TW_PRECONDITION(kSource, pData != nullptr || wDataSize == 0)) return;
     m_bIdle = false;
@@ -150,8 +150,8 @@ tw::RefPtr<SocketData> SocketDataWrapper::getSocketSendData() {
 
 void SocketDataWrapper::socketDidReadData(const char* pData, int nLength) {
     if (pData == nullptr || nLength <= 0 || nLength > SOCKET_BUFFER) return;
-    PushRecvToQueue(tw::RefPtr<SocketData>::adopt(
-        new SocketData(pData, static_cast<std::uint32_t>(nLength))));
+    PushRecvToQueue(
+        tw::RefPtr<SocketData>::adopt(new SocketData(pData, static_cast<std::uint32_t>(nLength))));
 }
 
 void SocketDataWrapper::PushSendToQueue(tw::RefPtr<SocketData> pData) {
@@ -201,7 +201,8 @@ void SocketDataWrapper::takeNextExpectedSize() {
     if (m_dwStreamFill < sizeof(CMD_Info)) return;
     m_dwExpectedSize = ByteOrder::load16(m_cbStreamBuffer + 2);
     // A size no packet can have means the stream is out of step: drop what is held.
-    if (m_dwExpectedSize < SOCKET_HEAD_SIZE || m_dwExpectedSize > SOCKET_PACKET) clearStreamBuffer();
+    if (m_dwExpectedSize < SOCKET_HEAD_SIZE || m_dwExpectedSize > SOCKET_PACKET)
+        clearStreamBuffer();
 }
 
 void SocketDataWrapper::RemoteSocketData(const char* pData, std::uint32_t dwLength) {

@@ -31,7 +31,7 @@ inline constexpr const char* SERVER_CONNECT_FAILED_TEXT = "服务器连接失败
 // scheduler (the main thread's by default); everything but the four socket delegate calls
 // runs on that scheduler's thread.
 class SocketDataWrapper : public tw::Ref, public BSDSocketDelegate {
-public:
+  public:
     static constexpr float kRecvInterval = 0.1f;
     static constexpr float kKeepAliveInterval = 30.0f;
     static constexpr float kCheckInterval = 2.0f;
@@ -94,7 +94,7 @@ public:
     std::uint16_t CrevasseBuffer(std::uint8_t* pBuffer, std::uint16_t wSize);
     void resetKeys();
 
-private:
+  private:
     void ThreadConnect();
     void reportLoss();
     void dispatchPacket(std::uint8_t* pPacket, std::uint16_t wSize);

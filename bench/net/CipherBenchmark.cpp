@@ -44,8 +44,8 @@ void BM_ClientToServerRoundTrip(benchmark::State& state) {
     std::array<std::uint8_t, 8192> buffer{};
     for (auto _ : state) {
         ByteOrder::store16(buffer.data() + 4, 100);
-        std::uint16_t wire = pair.client.EncryptBuffer(
-            buffer.data(), static_cast<std::uint16_t>(8 + payload), 8192);
+        std::uint16_t wire =
+            pair.client.EncryptBuffer(buffer.data(), static_cast<std::uint16_t>(8 + payload), 8192);
         benchmark::DoNotOptimize(pair.server.DecryptClientPacket(buffer.data(), wire));
         benchmark::ClobberMemory();
     }

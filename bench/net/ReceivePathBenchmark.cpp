@@ -17,7 +17,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 class CountingHandler : public ClientReponseDelegate {
-public:
+  public:
     bool OnEventTCPSocketReadWithCommand(CMD_Command, void*, std::uint16_t) override {
         ++dispatched;
         return true;
@@ -109,8 +109,8 @@ void BM_ServerCodecFeed(benchmark::State& state) {
         Bytes stream;
         std::array<std::uint8_t, 8192> buffer{};
         for (int i = 0; i < kPackets; ++i) {
-            std::uint16_t wire = client.EncryptBuffer(
-                buffer.data(), static_cast<std::uint16_t>(8 + payload), 8192);
+            std::uint16_t wire =
+                client.EncryptBuffer(buffer.data(), static_cast<std::uint16_t>(8 + payload), 8192);
             stream.insert(stream.end(), buffer.begin(), buffer.begin() + wire);
         }
         ServerPacketCodec codec;

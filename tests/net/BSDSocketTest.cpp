@@ -1,6 +1,6 @@
 #include <arpa/inet.h>
-#include <sys/socket.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <thread>
@@ -26,7 +26,7 @@ Bytes pattern(std::size_t size, std::uint8_t seed) {
 
 // A socket client with its delegate, connected to a loopback peer, worker running.
 class BSDSocketTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         socket = tw::RefPtr<BSDSocket>::adopt(new BSDSocket());
         socket->setDelegate(&delegate);
@@ -142,8 +142,9 @@ TEST_F(BSDSocketTest, FailedAttemptsStillStartThenReportTheLoss) {
         LoopbackPeer gone;
         closedPort = gone.port();
     }
-    for (const Case& c : {Case{"127.0.0.1", "接收错误，网络断开"},
-                          Case{"no-such-host.invalid", "Could not connect to server:255.255.255.255"}}) {
+    for (const Case& c :
+         {Case{"127.0.0.1", "接收错误，网络断开"},
+          Case{"no-such-host.invalid", "Could not connect to server:255.255.255.255"}}) {
         SCOPED_TRACE(c.host);
         LogCapture attemptLog;
         RecordingSocketDelegate attempt;

@@ -27,8 +27,8 @@ Bytes clientPacket(PacketCipher& cipher, std::uint16_t main, std::uint16_t sub,
     ByteOrder::store16(buffer.data() + 4, main);
     ByteOrder::store16(buffer.data() + 6, sub);
     if (!payload.empty()) std::memcpy(buffer.data() + 8, payload.data(), payload.size());
-    std::uint16_t wire = cipher.EncryptBuffer(
-        buffer.data(), static_cast<std::uint16_t>(8 + payload.size()), 8192);
+    std::uint16_t wire =
+        cipher.EncryptBuffer(buffer.data(), static_cast<std::uint16_t>(8 + payload.size()), 8192);
     return Bytes(buffer.begin(), buffer.begin() + wire);
 }
 
@@ -46,8 +46,8 @@ Bytes serverPacket(ServerCipher& cipher, std::uint16_t main, std::uint16_t sub,
 // Deciphers wire bytes with the server; returns the plain packet (empty when refused).
 Bytes serverOpen(ServerCipher& cipher, Bytes wire) {
     wire.resize(wire.size() + 3);
-    std::uint16_t size = cipher.DecryptClientPacket(
-        wire.data(), static_cast<std::uint16_t>(wire.size() - 3));
+    std::uint16_t size =
+        cipher.DecryptClientPacket(wire.data(), static_cast<std::uint16_t>(wire.size() - 3));
     return size == 0 ? Bytes{} : Bytes(wire.begin(), wire.begin() + size);
 }
 

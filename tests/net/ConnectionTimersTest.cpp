@@ -15,8 +15,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 const std::string kFailedText = "服务器连接失败，请检查网络连接是否正常";
 
-std::size_t countCommand(const std::vector<ServerPacketCodec::Packet>& packets,
-                         std::uint16_t main, std::uint16_t sub) {
+std::size_t countCommand(const std::vector<ServerPacketCodec::Packet>& packets, std::uint16_t main,
+                         std::uint16_t sub) {
     std::size_t count = 0;
     for (const auto& packet : packets)
         count += packet.Command.wMainCmdID == main && packet.Command.wSubCmdID == sub;
@@ -25,7 +25,7 @@ std::size_t countCommand(const std::vector<ServerPacketCodec::Packet>& packets,
 
 // A connection whose attempt has just been started (the timers run), with the logon sent.
 class ConnectionTimersTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         pipe.wrapper->socketClientDidConnectionSuccess();
         pipe.logon();
@@ -132,8 +132,8 @@ TEST_F(ConnectionTimersTest, DisconnectionByTheClientIsSilent) {
 TEST(ConnectionStartTest, RoomListenerHearsTheStart) {
     LogCapture log;
     tw::Scheduler scheduler;
-    auto wrapper = tw::RefPtr<SocketDataWrapper>::adopt(
-        new SocketDataWrapper("10.1.2.3", 8000, &scheduler));
+    auto wrapper =
+        tw::RefPtr<SocketDataWrapper>::adopt(new SocketDataWrapper("10.1.2.3", 8000, &scheduler));
     RecordingListener listener;
     wrapper->setRoomListener(&listener);
     wrapper->socketClientDidConnectionSuccess();

@@ -30,7 +30,7 @@ Bytes concat(const Bytes& a, const Bytes& b) {
 // The packet layer connected to a loopback server, its timers on a private scheduler that the
 // test advances; data moves over a real socket and the worker thread.
 class LoopbackConnectionTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         wrapper = tw::RefPtr<ObservedWrapper>::adopt(
             new ObservedWrapper("127.0.0.1", peer.port(), &scheduler));

@@ -10,7 +10,7 @@
 // raw byte received so tests can look below the packet level. All calls block the test
 // thread for at most the time given.
 class LoopbackPeer {
-public:
+  public:
     using Packet = ServerPacketCodec::Packet;
 
     // receiveBuffer > 0 shrinks the peer's receive buffer, so a client's sends fill up.
@@ -44,7 +44,7 @@ public:
     // Stops listening: a later connection attempt to port() is refused.
     void closeListener();
 
-private:
+  private:
     // Reads what arrives within `seconds`; false once the client has closed.
     bool readSome(double seconds);
 

@@ -10,7 +10,7 @@
 // of received chunks, so that chunk boundaries can be driven deterministically, and counts
 // the failures reported to it.
 class ObservedWrapper : public SocketDataWrapper {
-public:
+  public:
     using SocketDataWrapper::SocketDataWrapper;
     // The worker must stop calling the overrides before this part's members go away.
     ~ObservedWrapper() override {
@@ -42,7 +42,7 @@ public:
         return m_failures;
     }
 
-private:
+  private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_chunks = 0;

@@ -14,7 +14,7 @@
 // handed to the layer as the worker would hand them. Its timers run on a private scheduler,
 // so receive-path and timer tests need no socket and no real time.
 class PacketPipe {
-public:
+  public:
     using Bytes = std::vector<std::uint8_t>;
 
     PacketPipe() {

@@ -21,7 +21,7 @@ Bytes slice(const Bytes& bytes, std::size_t from, std::size_t to) {
 }
 
 class ReceivePathTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         pipe.logon();
         a = pipe.serverPacket(100, 1, Bytes(20, 0xA1));
@@ -68,9 +68,9 @@ TEST_F(ReceivePathTest, PacketsAreDispatchedInTheTickThatCompletesThem) {
         SCOPED_TRACE(test.name);
         PacketPipe fresh;
         fresh.logon();
-        Bytes freshStream = concat({fresh.serverPacket(100, 1, Bytes(20, 0xA1)),
-                                    fresh.serverPacket(100, 2),
-                                    fresh.serverPacket(101, 3, Bytes(100, 0xC3))});
+        Bytes freshStream =
+            concat({fresh.serverPacket(100, 1, Bytes(20, 0xA1)), fresh.serverPacket(100, 2),
+                    fresh.serverPacket(101, 3, Bytes(100, 0xC3))});
         std::size_t from = 0;
         for (std::size_t i = 0; i < test.ends.size(); ++i) {
             fresh.deliver(slice(freshStream, from, test.ends[i]));
@@ -102,8 +102,9 @@ TEST_F(ReceivePathTest, RemainderWithAnImpossibleSizeIsDropped) {
         fresh.logon();
         Bytes first = fresh.serverPacket(100, 1, Bytes(20, 0xA1));
         Bytes next = fresh.serverPacket(100, 2, Bytes(3, 0xB2));
-        Bytes junk = {0x66, 0x00, static_cast<std::uint8_t>(size),
-                      static_cast<std::uint8_t>(size >> 8), 0x11, 0x22};
+        Bytes junk = {
+            0x66, 0x00, static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
+            0x11, 0x22};
         fresh.deliver(concat({first, junk}));
         fresh.deliver(next);
         ASSERT_EQ(fresh.handler->received.size(), 2u);
@@ -185,8 +186,8 @@ TEST(ReceivePathFuzzTest, TruncatedStreamsDispatchExactlyTheCompletePackets) {
         PacketPipe pipe;
         pipe.logon();
         Bytes stream;
-        for (std::uint16_t size : {std::uint16_t{0}, std::uint16_t{13}, std::uint16_t{2},
-                                   std::uint16_t{60}}) {
+        for (std::uint16_t size :
+             {std::uint16_t{0}, std::uint16_t{13}, std::uint16_t{2}, std::uint16_t{60}}) {
             Bytes packet = pipe.serverPacket(100, size, Bytes(size, 0x5C));
             stream.insert(stream.end(), packet.begin(), packet.end());
             if (cut == 0) ends.push_back(stream.size());

@@ -14,7 +14,7 @@
 // A response handler that keeps every dispatched packet. It refuses packets of
 // `refusedMainCmd` and runs `onPacket` (if set) inside the dispatch.
 class RecordingHandler : public ClientReponseDelegate {
-public:
+  public:
     struct Received {
         std::uint16_t main;
         std::uint16_t sub;
@@ -37,7 +37,7 @@ public:
 
 // A room listener that counts what it hears.
 class RecordingListener : public ClientRequestListener {
-public:
+  public:
     void ClientRequestDidConnectionSuccess() override { ++connected; }
     void ClientRequestDisconnectWithError() override { ++lost; }
 
@@ -47,7 +47,7 @@ public:
 
 // Records the texts posted as EVENT_SERVER_ERROR while it lives.
 class ServerErrorRecorder {
-public:
+  public:
     ServerErrorRecorder() {
         tw::NotificationCenter::shared().addObserver(this, EVENT_SERVER_ERROR, [this](tw::Ref* o) {
             auto* text = dynamic_cast<TextObject*>(o);

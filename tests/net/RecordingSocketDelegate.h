@@ -14,7 +14,7 @@
 // A socket delegate for the socket client alone: it hands out the packets a test queued and
 // records, from the worker thread, what it is told, in order.
 class RecordingSocketDelegate : public BSDSocketDelegate {
-public:
+  public:
     void queuePacket(const std::vector<std::uint8_t>& bytes) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_packets.push_back(tw::RefPtr<SocketData>::adopt(
@@ -58,7 +58,7 @@ public:
         return m_received;
     }
 
-private:
+  private:
     void record(const std::string& event) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_events.push_back(event);

@@ -14,7 +14,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The client end: enciphers packets the way the packet layer does.
 class ClientEnd {
-public:
+  public:
     Bytes packet(std::uint16_t main, std::uint16_t sub, const Bytes& payload) {
         std::array<std::uint8_t, 8192> buffer{};
         ByteOrder::store16(buffer.data() + 4, main);
@@ -32,7 +32,7 @@ public:
     }
     PacketCipher& cipher() { return m_cipher; }
 
-private:
+  private:
     PacketCipher m_cipher;
 };
 
@@ -61,8 +61,8 @@ void expectConversation(const std::vector<ServerPacketCodec::Packet>& packets) {
 }
 
 TEST(ServerPacketCodecTest, SplitsTheStreamWhateverTheChunking) {
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{4}, std::size_t{13},
-                              std::size_t{1000}}) {
+    for (std::size_t chunk :
+         {std::size_t{1}, std::size_t{3}, std::size_t{4}, std::size_t{13}, std::size_t{1000}}) {
         SCOPED_TRACE(chunk);
         Conversation conversation;
         ServerPacketCodec codec;
@@ -84,8 +84,8 @@ TEST(ServerPacketCodecTest, HoldsATruncatedPacketUntilItIsComplete) {
     ASSERT_TRUE(codec.feed(conversation.stream.data(), 50, packets));
     EXPECT_EQ(packets.size(), 0u);
     EXPECT_EQ(codec.pendingBytes(), 50u);
-    ASSERT_TRUE(codec.feed(conversation.stream.data() + 50, conversation.stream.size() - 50,
-                           packets));
+    ASSERT_TRUE(
+        codec.feed(conversation.stream.data() + 50, conversation.stream.size() - 50, packets));
     expectConversation(packets);
 }
 
@@ -102,8 +102,10 @@ TEST(ServerPacketCodecTest, BrokenStreamsAreRefusedForGood) {
         Conversation conversation;
         Bytes stream = conversation.stream;
         if (c.position == 2) stream[3] = 0;
-        if (c.position == 1) stream[1] ^= 0xFF;
-        else stream[c.position] = c.value;
+        if (c.position == 1)
+            stream[1] ^= 0xFF;
+        else
+            stream[c.position] = c.value;
         ServerPacketCodec codec;
         std::vector<ServerPacketCodec::Packet> packets;
         EXPECT_FALSE(codec.feed(stream.data(), stream.size(), packets));
