@@ -98,7 +98,16 @@ void LocalGameServer::dealFromWall() {
 
 bool LocalGameServer::OnGameWithCommand(WORD wSubCmdID, const void* pData, WORD wDataSize,
                                         WORD wChairID) {
-    if (!TW_PRECONDITION(kSource, wChairID < GAME_PLAYER)) return false;
+    const bool bResult = runSeatCommand(wSubCmdID, pData, wDataSize, wChairID);
+#ifndef NDEBUG
+    TW_PRECONDITION(kSource, tableIsOk());
+#endif
+    return bResult;
+}
+
+bool LocalGameServer::runSeatCommand(WORD wSubCmdID, const void* pData, WORD wDataSize,
+                                     WORD wChairID) {
+    if (!TW_PRECONDITION(kSource, wChairID<GAME_PLAYER)) return false;
     if (!TW_PRECONDITION(kSource, (pData != nullptr) || (wDataSize == 0))) return false;
     const auto* pBytes = static_cast<const BYTE*>(pData);
     switch (wSubCmdID) {
@@ -164,6 +173,8 @@ bool LocalGameServer::dispatchCardData(WORD wCurrentUser, bool bTail) {
 
     if (m_wOutCardUser < GAME_PLAYER && m_cbOutCardData != 0) {
         m_cbDiscardCard[m_wOutCardUser][m_cbDiscardCount[m_wOutCardUser]++] = m_cbOutCardData;
+        m_cbOutCardData = 0;
+        m_wOutCardUser = INVALID_CHAIR;
     }
     if (m_cbLeftCardCount == 0) {
         m_cbChiHuCard = 0;

@@ -82,9 +82,12 @@ public:
 private:
     friend class LocalGameServerTestAccess;
 
-    static WORD nextChair(WORD wChairID) { return static_cast<WORD>((wChairID + 2) % GAME_PLAYER); }
+    static WORD nextChair(WORD wChairID) {
+        return static_cast<WORD>((wChairID + 2) % GAME_PLAYER);
+    }
 
     void dealFromWall();
+    bool runSeatCommand(WORD wSubCmdID, const void* pData, WORD wDataSize, WORD wChairID);
     bool OnUserOwnTurnOperate(WORD wChairID, BYTE cbOperateCode, const BYTE cbOperateCard[3]);
     bool OnUserGangOwnTurn(WORD wChairID, BYTE cbGangCard);
     bool OnUserZiMo(WORD wChairID);

@@ -15,7 +15,7 @@
 // same seat commands as the person would. Idle time is skipped, so a hand takes as long as
 // its decisions. Used by the simulator program, the benchmarks and the property tests.
 class TableSimulation : public LocalGameServerDelegate {
-public:
+  public:
     // What one hand came to: its banker, its hand record and the tiles left in the wall.
     struct HandResult {
         WORD wBankerUser = INVALID_CHAIR;
@@ -45,7 +45,7 @@ public:
     void listenCardEvent(GameListenCard* pListenCard) override;
     void gameUpdateCard(GameListenCard* pListenCard) override;
 
-private:
+  private:
     tw::Scheduler m_scheduler;
     tw::RefPtr<LocalGameServer> m_pServer;
     tw::RefPtr<LocalGameAIProcess> m_pChairZero;
