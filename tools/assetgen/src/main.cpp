@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "ContactSheet.h"
@@ -34,15 +35,17 @@ int main(int argc, char** argv) {
     std::string command = argc > 1 ? argv[1] : "";
     try {
         if (command == "pictures" && argc == 3) {
+            std::filesystem::create_directories(argv[2]);
             makePictures({argv[2]});
             return 0;
         }
         if (command == "contact" && argc == 4) {
+            std::filesystem::create_directories(argv[3]);
             assetgen::makeContactSheet(argv[2], argv[3]);
             assetgen::makeMockTable(argv[2], argv[3]);
             return 0;
         }
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {  // also filesystem errors
         std::fprintf(stderr, "assetgen: %s\n", e.what());
         return 1;
     }
