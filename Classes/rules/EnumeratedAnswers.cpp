@@ -32,3 +32,29 @@ BYTE EnumeratedAnswers::analyseTingCard(const BYTE cbCardIndex[MAX_INDEX],
     }
     return WIK_NULL;
 }
+
+BYTE EnumeratedAnswers::analyseCouCard(const BYTE cbCardIndex[MAX_INDEX],
+                                       const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+                                       tagKouCardResult& KouCardResult) const {
+    BYTE cbCardIndexTemp[MAX_INDEX];
+    std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
+    tagWeaveItem WeaveItemTemp[MAX_WEAVE] = {};
+    BYTE cbWeaveCountTemp = cbWeaveCount < MAX_WEAVE ? cbWeaveCount : MAX_WEAVE;
+    std::memcpy(WeaveItemTemp, WeaveItem, cbWeaveCountTemp * sizeof(tagWeaveItem));
+    BYTE cbActionMask = WIK_NULL;
+    for (BYTE i = 0; i < MAX_INDEX && cbWeaveCountTemp < MAX_WEAVE; ++i) {
+        if (cbCardIndexTemp[i] != 3 && cbCardIndexTemp[i] != 4) continue;
+        cbCardIndexTemp[i] -= 3;
+        WeaveItemTemp[cbWeaveCountTemp] = {};
+        WeaveItemTemp[cbWeaveCountTemp].cbWeaveKind = WIK_PENG;
+        WeaveItemTemp[cbWeaveCountTemp].cbCenterCard = m_GameLogic.switchToCardData(i);
+        if (analyseTingCard(cbCardIndexTemp, WeaveItemTemp, cbWeaveCountTemp + 1) == WIK_LISTEN) {
+            KouCardResult.cbCardData[KouCardResult.cbCardCount++] = m_GameLogic.switchToCardData(i);
+            ++cbWeaveCountTemp;
+            cbActionMask = WIK_LISTEN | WIK_CHI_HU;
+        } else {
+            cbCardIndexTemp[i] += 3;
+        }
+    }
+    return cbActionMask;
+}

@@ -17,6 +17,10 @@ public:
     BYTE analyseTingCard(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
                          BYTE cbWeaveCount) const;
 
+    // The kept-back choice made with the enumerated ready test.
+    BYTE analyseCouCard(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
+                        BYTE cbWeaveCount, tagKouCardResult& KouCardResult) const;
+
 private:
     const LocalGameLogic& m_GameLogic;
 };

@@ -167,27 +167,6 @@ TEST(FastPathAgreement, ReadyTestOnRandomDeals) {
     EXPECT_LT(nReady, kReadyDeals * 9 / 10);
 }
 
-// The kept-back choice made with the enumerated ready test.
-std::string keptBackBySearch(const EnumeratedAnswers& slow, const LocalGameLogic& logic,
-                             IndexArray hand, std::vector<tagWeaveItem> weave) {
-    std::vector<BYTE> kept;
-    for (BYTE i = 0; i < MAX_INDEX && weave.size() < MAX_WEAVE; ++i) {
-        if (hand[i] != 3 && hand[i] != 4) continue;
-        hand.cbCount[i] -= 3;
-        tagWeaveItem item = {};
-        item.cbWeaveKind = WIK_PENG;
-        item.cbCenterCard = logic.switchToCardData(i);
-        weave.push_back(item);
-        if (slow.analyseTingCard(hand.data(), weave.data(), weave.size()) == WIK_LISTEN) {
-            kept.push_back(item.cbCenterCard);
-        } else {
-            weave.pop_back();
-            hand.cbCount[i] += 3;
-        }
-    }
-    return hex(kept.data(), kept.size());
-}
-
 TEST(FastPathAgreement, KeptBackTripletsOnRandomDeals) {
     LocalGameLogic logic;
     EnumeratedAnswers slow(logic);
@@ -197,12 +176,14 @@ TEST(FastPathAgreement, KeptBackTripletsOnRandomDeals) {
         int nMelds = dealer.below(3);
         auto weave = dealer.pungs(nMelds);
         IndexArray hand = readyQuestion(dealer, nMelds);
-        tagKouCardResult result = {};
-        logic.analyseCouCard(hand.data(), weave.data(), nMelds, result);
-        std::string expected = keptBackBySearch(slow, logic, hand, weave);
-        nKept += !expected.empty();
-        ASSERT_EQ(hex(result.cbCardData, result.cbCardCount), expected)
+        tagKouCardResult fast = {}, reference = {};
+        BYTE cbFast = logic.analyseCouCard(hand.data(), weave.data(), nMelds, fast);
+        BYTE cbSlow = slow.analyseCouCard(hand.data(), weave.data(), nMelds, reference);
+        nKept += reference.cbCardCount > 0;
+        ASSERT_EQ(hex(fast.cbCardData, fast.cbCardCount),
+                  hex(reference.cbCardData, reference.cbCardCount))
             << "deal " << n << ": " << hex(hand.data(), MAX_INDEX);
+        ASSERT_EQ(cbFast, cbSlow);
     }
     EXPECT_GT(nKept, kKeptBackDeals / 20);
 }

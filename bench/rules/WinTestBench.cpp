@@ -1,0 +1,57 @@
+// The win tests on 14-tile questions: the short test through the shape tables beside the same
+// answer through the decomposition search, and the full test with its patterns.
+#include <benchmark/benchmark.h>
+
+#include "Classes/rules/EnumeratedAnswers.h"
+#include "bench/rules/BenchHands.h"
+
+using namespace rules_bench;
+
+namespace {
+
+const std::vector<WinQuestion>& pool(Deal deal) {
+    static const auto s_random = HandPool(1).winQuestions(Deal::Random);
+    static const auto s_complete = HandPool(2).winQuestions(Deal::Complete);
+    return deal == Deal::Random ? s_random : s_complete;
+}
+
+void BM_ShortWin_FastPath(benchmark::State& state) {
+    const auto& questions = pool(static_cast<Deal>(state.range(0)));
+    LocalGameLogic logic;
+    CChiHuRight right;
+    size_t n = 0;
+    for (auto _ : state) {
+        const WinQuestion& q = questions[n++ % kPoolSize];
+        benchmark::DoNotOptimize(logic.analyseChiHuCard(q.cbCardIndex.data(), nullptr, 0, q.cbTile, right));
+    }
+}
+
+void BM_ShortWin_Enumeration(benchmark::State& state) {
+    const auto& questions = pool(static_cast<Deal>(state.range(0)));
+    LocalGameLogic logic;
+    EnumeratedAnswers slow(logic);
+    size_t n = 0;
+    for (auto _ : state) {
+        const WinQuestion& q = questions[n++ % kPoolSize];
+        benchmark::DoNotOptimize(slow.analyseChiHuCard(q.cbCardIndex.data(), nullptr, 0, q.cbTile));
+    }
+}
+
+void BM_FullWin(benchmark::State& state) {
+    const auto& questions = pool(static_cast<Deal>(state.range(0)));
+    LocalGameLogic logic;
+    size_t n = 0;
+    for (auto _ : state) {
+        const WinQuestion& q = questions[n++ % kPoolSize];
+        CChiHuRight main, sub;
+        benchmark::DoNotOptimize(logic.analyseChiHuCard(q.cbCardIndex.data(), nullptr, 0, q.cbTile,
+                                                        main, sub, 0, nullptr, 0));
+    }
+}
+
+// Argument 0: random deals, 1: complete hands.
+BENCHMARK(BM_ShortWin_FastPath)->Arg(0)->Arg(1);
+BENCHMARK(BM_ShortWin_Enumeration)->Arg(0)->Arg(1);
+BENCHMARK(BM_FullWin)->Arg(0)->Arg(1);
+
+}  // namespace
