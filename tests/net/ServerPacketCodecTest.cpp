@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "Classes/net/ByteOrder.h"
@@ -144,6 +145,31 @@ TEST(ServerPacketCodecTest, EncodesForTheClientOnlyOnceTheKeyIsKnown) {
     EXPECT_EQ(codec.encode(1, 101, largest.data(), 8176).size(), 8184u);
     EXPECT_TRUE(codec.encode(1, 101, largest.data(), 8177).empty());
     EXPECT_TRUE(codec.encode(1, 101, nullptr, 4).empty());
+}
+
+// Under the sanitizers this shows the server's parser stays inside its buffers on any input.
+TEST(ServerPacketCodecFuzzTest, RandomStreamsNeverBreakTheParser) {
+    std::mt19937 random(7601);
+    for (int stream = 0; stream < 300; ++stream) {
+        ServerPacketCodec codec;
+        std::vector<ServerPacketCodec::Packet> packets;
+        if (stream % 2 == 0) {
+            ClientEnd client;
+            Bytes logon = client.packet(1, 2, Bytes(40, 1));
+            ASSERT_TRUE(codec.feed(logon.data(), logon.size(), packets));
+        }
+        for (int chunk = 0; chunk < 20 && !codec.isBroken(); ++chunk) {
+            Bytes bytes(1 + random() % 300);
+            for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random());
+            if (random() % 2 == 0) {
+                bytes[0] = 0x66;
+                if (bytes.size() >= 4) bytes[3] = static_cast<std::uint8_t>(random() % 2);
+            }
+            codec.feed(bytes.data(), bytes.size(), packets);
+        }
+        for (const auto& packet : packets) EXPECT_LE(packet.Payload.size(), 8176u);
+        EXPECT_LE(codec.pendingBytes(), 8184u);
+    }
 }
 
 }  // namespace
