@@ -15,8 +15,6 @@ class SocketData : public tw::Ref {
     // Copies up to SOCKET_BUFFER bytes; a longer source is cut at the buffer's end.
     SocketData(const void* pData, std::uint32_t dwLength);
 
-    tw::RefPtr<SocketData> copy() const;
-
     const char* getData() const { return m_cbData; }
     char* getData() { return m_cbData; }
     std::uint32_t getLength() const { return m_dwLength; }

@@ -35,7 +35,8 @@ class SocketDataWrapper : public tw::Ref, public BSDSocketDelegate {
     static constexpr float kRecvInterval = 0.1f;
     static constexpr float kKeepAliveInterval = 30.0f;
     static constexpr float kCheckInterval = 2.0f;
-    // Check ticks without a received packet after which the server counts as lost.
+    // The server counts as lost at the check tick that finds more than this many ticks in a
+    // row without a received packet (the 15th, 30 s).
     static constexpr int kMaxSilentChecks = 14;
     static constexpr std::uint32_t kStreamBufferSize = 81920;
 

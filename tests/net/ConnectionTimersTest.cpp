@@ -86,7 +86,9 @@ TEST_F(ConnectionTimersTest, FifteenChecksWithoutDataReportTheLossOnce) {
 TEST_F(ConnectionTimersTest, AnyReceivedPacketRestartsTheCount) {
     // A link packet is not dispatched but counts as data.
     pipe.runUntil(20.0);
+    EXPECT_EQ(pipe.wrapper->getNoDataCount(), 10);
     pipe.deliver(pipe.serverPacket(0, 1));
+    EXPECT_EQ(pipe.wrapper->getNoDataCount(), 0);
     pipe.runUntil(49.9);
     EXPECT_TRUE(errors.texts.empty());
     pipe.runUntil(50.0);

@@ -119,6 +119,7 @@ TEST_F(ReceivePathTest, WrongCheckByteDropsOnlyThatPacket) {
     pipe.deliver(concat({damaged, b}));
     ASSERT_EQ(pipe.handler->received.size(), 1u);
     EXPECT_EQ(pipe.handler->received[0].sub, 2);
+    EXPECT_EQ(pipe.wrapper->getCipher().getRecvPacketCount(), 2u) << "the dropped one counts";
 }
 
 TEST_F(ReceivePathTest, PacketWithAWrongTagIsDroppedAndTheOthersStillArrive) {
