@@ -1,0 +1,132 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Classes/platform/OwnUserAccount.h"
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Scheduler.h"
+#include "engine/storage/UserDefault.h"
+#include "tests/platform/LoopbackServer.h"
+
+// The own user and login flags, as the application would hold them.
+class TestAccount : public OwnUserAccount {
+  public:
+    GlobalUserData* getOwnUserData() override { return &user; }
+    bool isRememberPassword() const override { return rememberPassword; }
+    bool isAutoLogin() const override { return autoLogin; }
+
+    GlobalUserData user;
+    bool rememberPassword = false;
+    bool autoLogin = false;
+};
+
+// Points the stored settings at a fresh file for the length of a test.
+class ScratchSettings {
+  public:
+    ScratchSettings()
+        : m_file(std::filesystem::temp_directory_path() /
+                 ("tw_platform_settings_" + std::to_string(::getpid()))) {
+        std::filesystem::remove(m_file);
+        tw::UserDefault::setSharedFile(m_file);
+    }
+    ~ScratchSettings() { std::filesystem::remove(m_file); }
+
+  private:
+    std::filesystem::path m_file;
+};
+
+// Every post of the given names, in order, with its object kept alive.
+class NotificationRecorder {
+  public:
+    struct Post {
+        std::string name;
+        tw::RefPtr<tw::Ref> object;
+    };
+
+    explicit NotificationRecorder(std::vector<std::string> names) : m_names(std::move(names)) {
+        for (const std::string& name : m_names) {
+            tw::NotificationCenter::shared().addObserver(this, name, [this, name](tw::Ref* p) {
+                posts.push_back({name, tw::RefPtr<tw::Ref>(p)});
+            });
+        }
+    }
+    ~NotificationRecorder() { tw::NotificationCenter::shared().removeAllObservers(this); }
+
+    std::size_t count(const std::string& name) const {
+        std::size_t n = 0;
+        for (const Post& post : posts) n += post.name == name;
+        return n;
+    }
+    // The object of the last post of `name`, as T; null when none or of another type.
+    template <class T>
+    T* last(const std::string& name) const {
+        for (auto it = posts.rbegin(); it != posts.rend(); ++it) {
+            if (it->name == name) return dynamic_cast<T*>(it->object.get());
+        }
+        return nullptr;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> all;
+        for (const Post& post : posts) all.push_back(post.name);
+        return all;
+    }
+
+    std::vector<Post> posts;
+
+  private:
+    std::vector<std::string> m_names;
+};
+
+// Collects the log lines written while it lives.
+class LogLines {
+  public:
+    LogLines() : m_previous(tw::setLogSink([this](const std::string& l) { lines.push_back(l); })) {}
+    ~LogLines() { tw::setLogSink(m_previous); }
+
+    bool anyContains(const std::string& text) const {
+        for (const std::string& line : lines) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> lines;
+
+  private:
+    tw::LogSink m_previous;
+};
+
+// Runs the main thread's timers (0.1 s of virtual time per step) and the server side until
+// `done` holds or `seconds` of real time have passed; true when it holds.
+inline bool runUntil(LoopbackServer& server, const std::function<bool()>& done,
+                     double seconds = 3.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        server.pump();
+        if (done()) return true;
+        tw::Scheduler::shared().update(0.1f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    server.pump();
+    return done();
+}
+
+// Advances the main thread's timers by `seconds` of virtual time, letting real I/O settle.
+inline void runFor(LoopbackServer& server, double seconds) {
+    for (double t = 0; t < seconds; t += 0.1) {
+        server.pump();
+        tw::Scheduler::shared().update(0.1f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    server.pump();
+}
