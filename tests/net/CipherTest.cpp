@@ -124,6 +124,18 @@ TEST(PacketCipherTest, ServerOpensEveryClientPacketOfAConnection) {
     EXPECT_EQ(server.getInitialKey(), client.getRecvXorKey());
 }
 
+TEST(PacketCipherTest, ServerOpensAFirstPacketOfAnySize) {
+    // The key sits between the command and the payload; padding is restored after the move.
+    for (std::size_t size : {0, 1, 2, 3, 5, 104, 8172}) {
+        SCOPED_TRACE(size);
+        PacketCipher client;
+        ServerCipher server;
+        Bytes payload = payloadOf(size, 0x30);
+        expectPlainPacket(serverOpen(server, clientPacket(client, 1, 3, payload)), 1, 3, payload);
+        expectPlainPacket(serverOpen(server, clientPacket(client, 1, 4, payload)), 1, 4, payload);
+    }
+}
+
 TEST(PacketCipherTest, ClientOpensEveryServerPacketOfAConnection) {
     PacketCipher client;
     ServerCipher server;
