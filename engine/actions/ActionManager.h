@@ -40,15 +40,15 @@ private:
         RefPtr<Action> action;
         Node* target;
         double start;      // scheduler time of elapsed 0
-        double pausedAt;   // elapsed when paused; negative while running
-        bool started;
+        double pausedAt;     // elapsed when paused; negative while running
+        double lastElapsed;  // where the action was last stepped to
         std::uint64_t id;
     };
     void frameUpdate(float dt);
-    void scheduleNextEvent(Running& running);
-    void runEvent(std::uint64_t id);
+    void scheduleEvents(Running& running, bool withFinish);
+    void runEvent(std::uint64_t id, double eventElapsed);
     void finish(std::uint64_t id);
-    void advance(Running& running, double elapsed);
+    void ensureUpdate();
     Running* find(std::uint64_t id);
     void erase(std::uint64_t id);
 

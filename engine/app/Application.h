@@ -44,6 +44,7 @@ private:
     int runVirtual(bool screenshot);
     void frame(Backend& backend, float dt);
     bool start(Backend& backend);
+    void finish();
 
     LaunchOptions m_options;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace tw {
@@ -23,7 +24,7 @@ public:
 private:
     FileUtils();
     std::string m_resourceDirectory;
-    std::string m_reported;  // names already reported, '\n'-separated
+    std::set<std::string> m_reported;  // names already reported
 };
 
 }  // namespace tw

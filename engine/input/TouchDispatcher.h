@@ -48,6 +48,7 @@ private:
     struct ActiveTouch {
         RefPtr<Touch> touch;
         std::vector<TouchDelegate*> claimedBy;
+        bool reachesStandard = false;  // not swallowed: the touch-set delegates get it
     };
     void began(const TouchEvent& event);
     void continued(const TouchEvent& event);

@@ -149,8 +149,9 @@ private:
         std::function<void(float)> callback;
         float interval = 0;
         bool once = false;
-        double nextDue = 0;   // scheduler time of the next call
-        double pausedLeft = 0;
+        double nextDue = 0;      // scheduler time of the next call
+        double pausedLeft = 0;   // seconds to the next call when (re)started
+        double lastFire = 0;     // scheduler time of the last call (or of the start)
     };
     void insertChild(Node* child, int zOrder);
     void sortChildren() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/backend/Backend.h"
@@ -30,6 +31,7 @@ public:
 private:
     std::string m_name;
     TextureHandle m_handle;
+    std::uint64_t m_backendGeneration;
 };
 
 }  // namespace tw

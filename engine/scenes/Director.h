@@ -26,8 +26,14 @@ public:
     static Director* sharedDirector() { return getInstance(); }
 
     // The backend drawing and playing for the program (not owned); none draws nothing.
-    void setBackend(Backend* backend) { m_backend = backend; }
+    void setBackend(Backend* backend) {
+        m_backend = backend;
+        ++m_backendGeneration;
+    }
     Backend* getBackend() const { return m_backend; }
+    // Changes with every setBackend(): a texture made for another backend is not released
+    // through this one.
+    std::uint64_t getBackendGeneration() const { return m_backendGeneration; }
 
     // Shows the first scene at once.
     void runWithScene(Scene* scene);
@@ -88,17 +94,22 @@ private:
     void applyPendingChange();
     void enter(Scene* scene);
     void leave(Scene* scene, bool cleanup);
-    void startTransition(TransitionScene* transition);
+    void show(Scene* scene, Scene* outgoing, TransitionScene* transition, bool cleanupOutgoing);
     void finishTransition();
+    void applyPush(Scene* scene, bool animated);
+    void applyReplace(Scene* scene, bool animated);
+    void applyPop(bool toRoot);
     void purge();
     void render();
 
     friend class TransitionScene;
 
     Backend* m_backend = nullptr;
+    std::uint64_t m_backendGeneration = 0;
     std::vector<RefPtr<Scene>> m_stack;
     RefPtr<Scene> m_running;  // what is drawn: the top scene or a transition
     RefPtr<TransitionScene> m_transition;
+    bool m_transitionCleansOutgoing = false;
     enum class Change { None, Push, Pop, PopToRoot, Replace };
     Change m_pending = Change::None;
     RefPtr<Scene> m_pendingScene;

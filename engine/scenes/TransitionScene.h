@@ -16,7 +16,7 @@ public:
     // Called by the Director when the transition starts.
     void start(Scene* outScene);
     double getElapsed() const { return m_elapsed; }
-    bool isFinished() const { return m_elapsed >= m_duration; }
+    bool isFinished() const;
     // Advances the transition's own clock.
     void advance(float dt);
 

@@ -64,7 +64,4 @@ private:
     int m_pixelHeight = 0;
 };
 
-// Writes RGBA pixels as an 8-bit RGBA PNG; false (logged) when the file cannot be written.
-bool writePng(const std::string& path, const PixelImage& image);
-
 }  // namespace tw

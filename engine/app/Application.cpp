@@ -1,0 +1,156 @@
+#include "engine/app/Application.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/PngWriter.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/nodes/TextureCache.h"
+#include "engine/scenes/Director.h"
+#include "engine/ui/TextField.h"
+
+namespace tw {
+
+namespace {
+
+Application* g_application = nullptr;
+constexpr double kFrame = 1.0 / 60;
+
+void routeText(const std::vector<TextInputEvent>& events) {
+    for (const TextInputEvent& event : events) {
+        TextField* field = TextField::focused();
+        if (!field) return;
+        switch (event.kind) {
+            case TextInputEvent::Kind::Insert: field->insertText(event.text); break;
+            case TextInputEvent::Kind::DeleteBackward: field->deleteBackward(); break;
+            case TextInputEvent::Kind::Return: field->returnPressed(); break;
+        }
+    }
+}
+
+}  // namespace
+
+Application::Application() { g_application = this; }
+
+Application::~Application() {
+    if (g_application == this) g_application = nullptr;
+}
+
+Application* Application::getInstance() { return g_application; }
+
+int Application::run(int argc, const char* const* argv) {
+    std::string error;
+    if (!LaunchOptions::parse(argc, argv, m_options, error)) {
+        log("%s", error.c_str());
+        return 1;
+    }
+    if (m_options.seeded) seedRandom(m_options.seed);
+    if (!m_options.screenshotFile.empty()) return runVirtual(true);
+    if (m_options.headless) return runVirtual(false);
+    return runWindow();
+}
+
+bool Application::start(Backend& backend) {
+    Director* director = Director::getInstance();
+    Size design = director->getWinSize();
+    auto width = static_cast<int>(std::lround(design.width * m_options.scale));
+    auto height = static_cast<int>(std::lround(design.height * m_options.scale));
+    if (!backend.openWindow(width, height, design, "Tilewright")) return false;
+    director->setBackend(&backend);
+    return applicationDidFinishLaunching();
+}
+
+void Application::frame(Backend& backend, float dt) {
+    InputEvents input;
+    backend.pollEvents(input);
+    Director* director = Director::getInstance();
+    if (input.quit) director->end();
+    if (input.focusLost) applicationDidEnterBackground();
+    if (input.focusGained) applicationWillEnterForeground();
+    for (const TouchEvent& touch : input.touches) director->getTouchDispatcher()->handle(touch);
+    routeText(input.text);
+    if (director->isAnimating() || input.quit) director->drawScene(dt);
+}
+
+void Application::finish() {
+    Director* director = Director::getInstance();
+    director->reset();
+    TextureCache::getInstance()->removeAllTextures();
+    director->setBackend(nullptr);
+}
+
+int Application::runWindow() {
+    RealClock clock;
+    SdlBackend backend(SdlBackend::Mode::Window, clock);
+    if (!start(backend)) {
+        finish();
+        return 1;
+    }
+    Director* director = Director::getInstance();
+    double last = clock.now();
+    while (!director->isEnded()) {
+        double frameStart = clock.now();
+        // Long stalls (a dragged window) count as one frame, so nothing jumps ahead.
+        auto dt = static_cast<float>(std::min(frameStart - last, 0.25));
+        last = frameStart;
+        frame(backend, dt);
+        double left = director->getAnimationInterval() - (clock.now() - frameStart);
+        if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    }
+    finish();
+    return 0;
+}
+
+int Application::runVirtual(bool screenshot) {
+    VirtualClock clock;
+    std::unique_ptr<Backend> backend;
+    if (screenshot) {
+        backend = std::make_unique<SdlBackend>(SdlBackend::Mode::Offscreen, clock);
+    } else {
+        backend = std::make_unique<HeadlessBackend>();
+    }
+    if (!start(*backend)) {
+        finish();
+        return 1;
+    }
+    Director* director = Director::getInstance();
+    std::vector<LaunchOptions::Click> clicks = m_options.clicks;
+    std::stable_sort(clicks.begin(), clicks.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::size_t nextClick = 0;
+    auto frames = static_cast<long>(std::ceil(m_options.screenshotAt / kFrame - 1e-9));
+    for (long i = 0; i < frames && !director->isEnded(); ++i) {
+        double now = static_cast<double>(i) * kFrame;
+        for (; nextClick < clicks.size() && clicks[nextClick].time <= now + 1e-9; ++nextClick) {
+            TouchDispatcher* dispatcher = director->getTouchDispatcher();
+            dispatcher->handle(TouchEvent{TouchPhase::Began, 0, clicks[nextClick].location});
+            dispatcher->handle(TouchEvent{TouchPhase::Ended, 0, clicks[nextClick].location});
+        }
+        clock.advance(kFrame);
+        director->setCaptureFrames(screenshot && i + 1 == frames);
+        frame(*backend, static_cast<float>(kFrame));
+    }
+    int status = 0;
+    if (screenshot) {
+        if (frames == 0) {
+            director->setCaptureFrames(true);
+            director->drawScene(0);
+        }
+        PixelImage image;
+        if (!backend->readPixels(image) || !writePng(m_options.screenshotFile, image)) {
+            log("screenshot not written: %s", m_options.screenshotFile.c_str());
+            status = 1;
+        }
+    }
+    finish();
+    return status;
+}
+
+}  // namespace tw

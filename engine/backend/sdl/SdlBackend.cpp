@@ -1,0 +1,461 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace tw {
+
+namespace {
+constexpr float kTextPixelsPerPoint = 2;
+}  // namespace
+
+struct SdlBackend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // offscreen target
+    bool videoStarted = false;
+    bool ttfStarted = false;
+    bool audioOpen = false;
+    Size design{480, 320};
+    float scale = 2;  // pixels per design point in the letterbox
+    float offsetX = 0;
+    float offsetY = 0;
+    std::map<std::uint32_t, SDL_Texture*> textures;
+    std::uint32_t nextTexture = 1;
+    std::map<int, TTF_Font*> fonts;  // by pixel size (one font file at a time)
+    std::string fontFile;
+    Mix_Music* music = nullptr;
+    std::map<std::string, Mix_Chunk*> chunks;
+    int effectsVolume = MIX_MAX_VOLUME;
+    std::set<std::string> reported;
+    std::vector<std::uint8_t> captured;
+    int capturedWidth = 0;
+    int capturedHeight = 0;
+    bool mouseDown = false;
+
+    void reportOnce(const std::string& what, const std::string& name) {
+        if (reported.insert(what + name).second) log("%s: %s", what.c_str(), name.c_str());
+    }
+    SDL_FPoint toPixels(const Point& p) const {
+        return SDL_FPoint{offsetX + p.x * scale, offsetY + (design.height - p.y) * scale};
+    }
+    Point toDesign(float px, float py) const {
+        return Point((px - offsetX) / scale, design.height - (py - offsetY) / scale);
+    }
+    void setClip(bool clipped, const Rect& clip) {
+        if (!clipped) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            return;
+        }
+        SDL_FPoint topLeft = toPixels(Point(clip.getMinX(), clip.getMaxY()));
+        SDL_Rect rect{static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
+                      static_cast<int>(std::ceil(clip.size.width * scale)),
+                      static_cast<int>(std::ceil(clip.size.height * scale))};
+        SDL_RenderSetClipRect(renderer, &rect);
+    }
+    TTF_Font* font(const std::string& file, int pixelSize) {
+        if (file != fontFile) {
+            for (auto& [size, f] : fonts) TTF_CloseFont(f);
+            fonts.clear();
+            fontFile = file;
+        }
+        auto it = fonts.find(pixelSize);
+        if (it != fonts.end()) return it->second;
+        TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+        if (!f) reportOnce("font not usable", file.empty() ? "(none found)" : file);
+        fonts[pixelSize] = f;
+        return f;
+    }
+    TextureHandle addTexture(SDL_Surface* picture) {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+        if (!texture) return {};
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        TextureHandle handle{nextTexture++, picture->w, picture->h};
+        textures[handle.id] = texture;
+        return handle;
+    }
+};
+
+SdlBackend::SdlBackend(Mode mode, const Clock& clock)
+    : m_impl(std::make_unique<Impl>()), m_mode(mode), m_clock(clock) {}
+
+SdlBackend::~SdlBackend() { closeWindow(); }
+
+bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
+                            const std::string& title) {
+    Impl& impl = *m_impl;
+    impl.design = designSize;
+    m_pixelWidth = pixelWidth;
+    m_pixelHeight = pixelHeight;
+    Uint32 systems = m_mode == Mode::Window ? SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER : 0;
+    if (SDL_Init(systems) != 0) {
+        log("SDL could not start: %s", SDL_GetError());
+        return false;
+    }
+    impl.videoStarted = true;
+    if (m_mode == Mode::Window) {
+        impl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, pixelWidth, pixelHeight,
+                                       SDL_WINDOW_RESIZABLE);
+        if (!impl.window) {
+            log("no window: %s", SDL_GetError());
+            return false;
+        }
+        impl.renderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED |
+                                                                SDL_RENDERER_PRESENTVSYNC);
+        if (!impl.renderer) impl.renderer = SDL_CreateRenderer(impl.window, -1, 0);
+    } else {
+        impl.surface = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32,
+                                                      SDL_PIXELFORMAT_RGBA32);
+        if (impl.surface) impl.renderer = SDL_CreateSoftwareRenderer(impl.surface);
+    }
+    if (!impl.renderer) {
+        log("no renderer: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(impl.renderer, SDL_BLENDMODE_BLEND);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    impl.ttfStarted = TTF_Init() == 0;
+    if (!impl.ttfStarted) log("SDL_ttf could not start: %s", TTF_GetError());
+    if (m_mode == Mode::Window) {
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        impl.audioOpen = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        if (!impl.audioOpen) log("no sound: %s", Mix_GetError());
+        if (impl.audioOpen) Mix_AllocateChannels(16);
+    }
+    return true;
+}
+
+void SdlBackend::closeWindow() {
+    Impl& impl = *m_impl;
+    if (impl.audioOpen) {
+        Mix_HaltChannel(-1);
+        if (impl.music) Mix_FreeMusic(impl.music);
+        for (auto& [path, chunk] : impl.chunks) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    impl.music = nullptr;
+    impl.chunks.clear();
+    impl.audioOpen = false;
+    for (auto& [size, font] : impl.fonts) {
+        if (font) TTF_CloseFont(font);
+    }
+    impl.fonts.clear();
+    if (impl.ttfStarted) TTF_Quit();
+    impl.ttfStarted = false;
+    for (auto& [id, texture] : impl.textures) SDL_DestroyTexture(texture);
+    impl.textures.clear();
+    if (impl.renderer) SDL_DestroyRenderer(impl.renderer);
+    if (impl.surface) SDL_FreeSurface(impl.surface);
+    if (impl.window) SDL_DestroyWindow(impl.window);
+    impl.renderer = nullptr;
+    impl.surface = nullptr;
+    impl.window = nullptr;
+    if (impl.videoStarted) {
+        IMG_Quit();
+        SDL_Quit();
+    }
+    impl.videoStarted = false;
+}
+
+void SdlBackend::pollEvents(InputEvents& events) {
+    Impl& impl = *m_impl;
+    if (m_mode != Mode::Window) return;
+    int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
+    SDL_GetWindowSize(impl.window, &windowW, &windowH);
+    SDL_GetRendererOutputSize(impl.renderer, &outputW, &outputH);
+    float ratioX = static_cast<float>(outputW) / static_cast<float>(std::max(1, windowW));
+    float ratioY = static_cast<float>(outputH) / static_cast<float>(std::max(1, windowH));
+    auto at = [&](int x, int y) {
+        return impl.toDesign(static_cast<float>(x) * ratioX, static_cast<float>(y) * ratioY);
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: events.quit = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button != SDL_BUTTON_LEFT) break;
+                impl.mouseDown = true;
+                events.touches.push_back({TouchPhase::Began, 0, at(event.button.x, event.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (!impl.mouseDown) break;
+                events.touches.push_back({TouchPhase::Moved, 0, at(event.motion.x, event.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button != SDL_BUTTON_LEFT || !impl.mouseDown) break;
+                impl.mouseDown = false;
+                events.touches.push_back({TouchPhase::Ended, 0, at(event.button.x, event.button.y)});
+                break;
+            case SDL_TEXTINPUT:
+                events.text.push_back({TextInputEvent::Kind::Insert, event.text.text});
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                    events.text.push_back({TextInputEvent::Kind::DeleteBackward, {}});
+                } else if (event.key.keysym.sym == SDLK_RETURN ||
+                           event.key.keysym.sym == SDLK_KP_ENTER) {
+                    events.text.push_back({TextInputEvent::Kind::Return, {}});
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.focusGained = true;
+                break;
+            default: break;
+        }
+    }
+}
+
+void SdlBackend::startTextInput(const Rect& area) {
+    if (m_mode != Mode::Window) return;
+    SDL_FPoint topLeft = m_impl->toPixels(Point(area.getMinX(), area.getMaxY()));
+    SDL_Rect rect{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+                  static_cast<int>(area.size.width * m_impl->scale),
+                  static_cast<int>(area.size.height * m_impl->scale)};
+    SDL_SetTextInputRect(&rect);
+    SDL_StartTextInput();
+}
+
+void SdlBackend::stopTextInput() {
+    if (m_mode == Mode::Window) SDL_StopTextInput();
+}
+
+void SdlBackend::beginFrame(Color4B clearColor) {
+    Impl& impl = *m_impl;
+    int width = m_pixelWidth, height = m_pixelHeight;
+    if (impl.window) SDL_GetRendererOutputSize(impl.renderer, &width, &height);
+    m_pixelWidth = width;
+    m_pixelHeight = height;
+    // Letterbox: the largest design-shaped area that fits, centred.
+    impl.scale = std::min(static_cast<float>(width) / impl.design.width,
+                          static_cast<float>(height) / impl.design.height);
+    impl.offsetX = (static_cast<float>(width) - impl.design.width * impl.scale) / 2;
+    impl.offsetY = (static_cast<float>(height) - impl.design.height * impl.scale) / 2;
+    SDL_RenderSetClipRect(impl.renderer, nullptr);
+    SDL_SetRenderDrawColor(impl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(impl.renderer);
+    SDL_FRect area{impl.offsetX, impl.offsetY, impl.design.width * impl.scale,
+                   impl.design.height * impl.scale};
+    SDL_SetRenderDrawColor(impl.renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderFillRectF(impl.renderer, &area);
+}
+
+void SdlBackend::drawQuad(const QuadCommand& quad) {
+    Impl& impl = *m_impl;
+    auto it = impl.textures.find(quad.texture.id);
+    if (it == impl.textures.end() || quad.texture.pixelWidth <= 0 ||
+        quad.texture.pixelHeight <= 0) {
+        return;
+    }
+    float u0 = quad.sourcePixels.getMinX() / static_cast<float>(quad.texture.pixelWidth);
+    float u1 = quad.sourcePixels.getMaxX() / static_cast<float>(quad.texture.pixelWidth);
+    float v0 = quad.sourcePixels.getMinY() / static_cast<float>(quad.texture.pixelHeight);
+    float v1 = quad.sourcePixels.getMaxY() / static_cast<float>(quad.texture.pixelHeight);
+    if (quad.flipX) std::swap(u0, u1);
+    if (quad.flipY) std::swap(v0, v1);
+    SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
+    float w = quad.size.width, h = quad.size.height;
+    // Local corners bottom-left, bottom-right, top-right, top-left; picture rows run top-down.
+    SDL_Vertex vertices[4] = {
+        {impl.toPixels(quad.transform.apply(Point(0, 0))), color, {u0, v1}},
+        {impl.toPixels(quad.transform.apply(Point(w, 0))), color, {u1, v1}},
+        {impl.toPixels(quad.transform.apply(Point(w, h))), color, {u1, v0}},
+        {impl.toPixels(quad.transform.apply(Point(0, h))), color, {u0, v0}},
+    };
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    impl.setClip(quad.clipped, quad.clip);
+    SDL_RenderGeometry(impl.renderer, it->second, vertices, 4, kIndices, 6);
+}
+
+void SdlBackend::drawRect(const RectCommand& rect) {
+    Impl& impl = *m_impl;
+    SDL_Color color{rect.color.r, rect.color.g, rect.color.b, rect.color.a};
+    float w = rect.size.width, h = rect.size.height;
+    SDL_Vertex vertices[4] = {
+        {impl.toPixels(rect.transform.apply(Point(0, 0))), color, {0, 0}},
+        {impl.toPixels(rect.transform.apply(Point(w, 0))), color, {0, 0}},
+        {impl.toPixels(rect.transform.apply(Point(w, h))), color, {0, 0}},
+        {impl.toPixels(rect.transform.apply(Point(0, h))), color, {0, 0}},
+    };
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    impl.setClip(rect.clipped, rect.clip);
+    SDL_RenderGeometry(impl.renderer, nullptr, vertices, 4, kIndices, 6);
+}
+
+void SdlBackend::endFrame(bool capture) {
+    Impl& impl = *m_impl;
+    if (capture) {
+        impl.capturedWidth = m_pixelWidth;
+        impl.capturedHeight = m_pixelHeight;
+        impl.captured.assign(static_cast<std::size_t>(m_pixelWidth) * m_pixelHeight * 4, 0);
+        SDL_RenderSetClipRect(impl.renderer, nullptr);
+        if (SDL_RenderReadPixels(impl.renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                 impl.captured.data(), m_pixelWidth * 4) != 0) {
+            log("frame not captured: %s", SDL_GetError());
+            impl.captured.clear();
+        }
+    }
+    if (impl.window) SDL_RenderPresent(impl.renderer);
+}
+
+bool SdlBackend::readPixels(PixelImage& image) {
+    Impl& impl = *m_impl;
+    if (impl.captured.empty()) return false;
+    image.width = impl.capturedWidth;
+    image.height = impl.capturedHeight;
+    image.rgba = impl.captured;
+    return true;
+}
+
+TextureHandle SdlBackend::loadPicture(const std::string& path) {
+    Impl& impl = *m_impl;
+    if (!impl.renderer) return {};
+    SDL_Surface* picture = IMG_Load(path.c_str());
+    if (!picture) return {};
+    TextureHandle handle = impl.addTexture(picture);
+    SDL_FreeSurface(picture);
+    return handle;
+}
+
+TextureHandle SdlBackend::renderText(const std::string& utf8, const TextStyle& style) {
+    Impl& impl = *m_impl;
+    if (!impl.renderer || !impl.ttfStarted) return {};
+    int pixelSize = std::max(1, static_cast<int>(std::lround(style.fontSize * kTextPixelsPerPoint)));
+    TTF_Font* font = impl.font(style.fontFile, pixelSize);
+    bool boxed = style.dimensions.width > 0 && style.dimensions.height > 0;
+    auto boxW = static_cast<int>(std::lround(style.dimensions.width * kTextPixelsPerPoint));
+    auto boxH = static_cast<int>(std::lround(style.dimensions.height * kTextPixelsPerPoint));
+    SDL_Surface* text = nullptr;
+    if (font && !utf8.empty()) {
+        int align = style.hAlignment == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                    : style.hAlignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER;
+        TTF_SetFontWrappedAlign(font, align);
+        text = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255},
+                                              boxed ? static_cast<Uint32>(boxW) : 0);
+    }
+    if (!boxed) {
+        if (!text) return {};
+        TextureHandle handle = impl.addTexture(text);
+        SDL_FreeSurface(text);
+        return handle;
+    }
+    SDL_Surface* box = SDL_CreateRGBSurfaceWithFormat(0, boxW, boxH, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!box) {
+        if (text) SDL_FreeSurface(text);
+        return {};
+    }
+    SDL_FillRect(box, nullptr, SDL_MapRGBA(box->format, 255, 255, 255, 0));
+    if (text) {
+        SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_NONE);
+        int x = style.hAlignment == TextAlignment::Left    ? 0
+                : style.hAlignment == TextAlignment::Right ? boxW - text->w
+                                                           : (boxW - text->w) / 2;
+        int y = style.vAlignment == VerticalTextAlignment::Top      ? 0
+                : style.vAlignment == VerticalTextAlignment::Bottom ? boxH - text->h
+                                                                    : (boxH - text->h) / 2;
+        SDL_Rect at{x, std::max(0, y), text->w, text->h};
+        SDL_BlitSurface(text, nullptr, box, &at);
+        SDL_FreeSurface(text);
+    }
+    TextureHandle handle = impl.addTexture(box);
+    SDL_FreeSurface(box);
+    return handle;
+}
+
+void SdlBackend::releaseTexture(TextureHandle texture) {
+    auto it = m_impl->textures.find(texture.id);
+    if (it == m_impl->textures.end()) return;
+    SDL_DestroyTexture(it->second);
+    m_impl->textures.erase(it);
+}
+
+void SdlBackend::playMusic(const std::string& path, bool loop) {
+    Impl& impl = *m_impl;
+    if (!impl.audioOpen) return;
+    Mix_HaltMusic();
+    if (impl.music) Mix_FreeMusic(impl.music);
+    impl.music = Mix_LoadMUS(path.c_str());
+    if (!impl.music) {
+        impl.reportOnce("music not playable", path);
+        return;
+    }
+    Mix_PlayMusic(impl.music, loop ? -1 : 1);
+}
+
+void SdlBackend::pauseMusic() {
+    if (m_impl->audioOpen) Mix_PauseMusic();
+}
+
+void SdlBackend::resumeMusic() {
+    if (m_impl->audioOpen) Mix_ResumeMusic();
+}
+
+void SdlBackend::stopMusic() {
+    if (m_impl->audioOpen) Mix_HaltMusic();
+}
+
+bool SdlBackend::isMusicPlaying() const {
+    return m_impl->audioOpen && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+
+void SdlBackend::setMusicVolume(float volume) {
+    if (m_impl->audioOpen) Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+}
+
+void SdlBackend::preloadEffect(const std::string& path) {
+    Impl& impl = *m_impl;
+    if (!impl.audioOpen || impl.chunks.count(path)) return;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        impl.reportOnce("effect not playable", path);
+        return;
+    }
+    impl.chunks[path] = chunk;
+}
+
+void SdlBackend::unloadEffect(const std::string& path) {
+    Impl& impl = *m_impl;
+    auto it = impl.chunks.find(path);
+    if (it == impl.chunks.end()) return;
+    // A chunk must not be freed while a channel plays it.
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+        if (Mix_GetChunk(channel) == it->second && Mix_Playing(channel)) Mix_HaltChannel(channel);
+    }
+    Mix_FreeChunk(it->second);
+    impl.chunks.erase(it);
+}
+
+unsigned SdlBackend::playEffect(const std::string& path, bool loop) {
+    Impl& impl = *m_impl;
+    if (!impl.audioOpen) return 0;
+    preloadEffect(path);
+    auto it = impl.chunks.find(path);
+    if (it == impl.chunks.end()) return 0;
+    Mix_VolumeChunk(it->second, impl.effectsVolume);
+    int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    return channel < 0 ? 0 : static_cast<unsigned>(channel + 1);
+}
+
+void SdlBackend::stopEffect(unsigned id) {
+    if (m_impl->audioOpen && id > 0) Mix_HaltChannel(static_cast<int>(id - 1));
+}
+
+void SdlBackend::setEffectsVolume(float volume) {
+    m_impl->effectsVolume = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+    if (m_impl->audioOpen) Mix_Volume(-1, m_impl->effectsVolume);
+}
+
+}  // namespace tw

@@ -1,0 +1,163 @@
+#include "engine/http/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+
+namespace tw {
+
+namespace {
+
+const char* const kDispatchKey = "http-responses";
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* out) {
+    auto* body = static_cast<std::vector<char>*>(out);
+    body->insert(body->end(), data, data + size * count);
+    return size * count;
+}
+
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    static HttpClient client;
+    return &client;
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        m_queue.clear();
+    }
+    m_wake.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) return;
+    ensureWorker();
+    std::uint64_t id = m_nextId++;
+    m_waiting.emplace(id, RefPtr<HttpRequest>(request));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(Job{id, request->getUrl(), request->getRequestType(),
+                              request->getRequestData(), request->getHeaders(), m_connectTimeout,
+                              m_readTimeout});
+    }
+    m_wake.notify_one();
+    scheduleDispatch();
+}
+
+void HttpClient::ensureWorker() {
+    if (m_worker.joinable()) return;
+    static bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!curlReady) log("libcurl could not start; HTTP requests will fail");
+    m_worker = std::thread([this] { workerLoop(); });
+}
+
+void HttpClient::scheduleDispatch() {
+    Scheduler& scheduler = Scheduler::shared();
+    if (scheduler.isScheduled(this, kDispatchKey)) return;
+    scheduler.schedule(this, kDispatchKey, 0, [this](float) {
+        dispatchResponses();
+        if (m_waiting.empty()) Scheduler::shared().unschedule(this, kDispatchKey);
+    });
+}
+
+void HttpClient::workerLoop() {
+    while (true) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping) return;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        Result result = perform(job);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done.push_back(std::move(result));
+    }
+}
+
+HttpClient::Result HttpClient::perform(const Job& job) {
+    Result result{job.id, false, 0, {}, {}};
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        result.error = "cannot start a request";
+        return result;
+    }
+    char error[CURL_ERROR_SIZE] = {0};
+    curl_slist* headers = nullptr;
+    for (const std::string& header : job.headers) headers = curl_slist_append(headers, header.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (job.type == HttpRequest::Type::Post) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.body.size()));
+    }
+    CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
+    if (code != CURLE_OK) {
+        result.error = error[0] ? error : curl_easy_strerror(code);
+    } else if (result.code >= 400) {
+        result.error = "HTTP status " + std::to_string(result.code);
+    } else {
+        result.succeed = true;
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return result;
+}
+
+std::size_t HttpClient::dispatchResponses() {
+    std::deque<Result> done;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        done.swap(m_done);
+    }
+    for (Result& result : done) {
+        auto it = m_waiting.find(result.id);
+        if (it == m_waiting.end()) continue;
+        RefPtr<HttpRequest> request = std::move(it->second);
+        m_waiting.erase(it);
+        auto response = RefPtr<HttpResponse>::adopt(new HttpResponse(request.get()));
+        response->setSucceed(result.succeed);
+        response->setResponseCode(result.code);
+        response->setResponseData(std::move(result.body));
+        response->setErrorBuffer(std::move(result.error));
+        if (const HttpRequest::Callback& callback = request->getResponseCallback()) {
+            callback(this, response.get());
+        }
+    }
+    return done.size();
+}
+
+std::size_t HttpClient::pendingCount() const { return m_waiting.size(); }
+
+std::string HttpClient::escape(const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string escaped;
+    for (unsigned char c : text) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (plain || c == '-' || c == '.' || c == '_' || c == '~') {
+            escaped += static_cast<char>(c);
+        } else {
+            escaped += '%';
+            escaped += kHex[c >> 4];
+            escaped += kHex[c & 15];
+        }
+    }
+    return escaped;
+}
+
+}  // namespace tw

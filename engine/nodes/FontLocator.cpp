@@ -1,0 +1,69 @@
+#include "engine/nodes/FontLocator.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/storage/UserDefault.h"
+
+namespace tw {
+
+namespace {
+
+// The file fontconfig picks for `pattern`, or empty.
+std::string matchFont(const char* pattern) {
+    FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!query) return {};
+    FcConfigSubstitute(nullptr, query, FcMatchPattern);
+    FcDefaultSubstitute(query);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, query, &result);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+        file = reinterpret_cast<const char*>(path);
+    }
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(query);
+    return file;
+}
+
+bool isFile(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+FontLocator& FontLocator::shared() {
+    static FontLocator locator;
+    return locator;
+}
+
+std::string FontLocator::fontFileFor(const std::string& fontName) {
+    if (!m_resolved) {
+        m_file = lookUp();
+        m_resolved = true;
+    }
+    return m_file;
+}
+
+std::string FontLocator::lookUp() const {
+    std::string stored = UserDefault::shared().getStringForKey("fontFile");
+    if (isFile(stored)) return stored;
+    if (!stored.empty()) log("font file not found, using the system CJK font: %s", stored.c_str());
+    if (!FcInit()) {
+        log("fontconfig could not start; no font for labels");
+        return {};
+    }
+    for (const char* pattern : {"Noto Sans CJK SC:lang=zh-cn", "sans-serif:lang=zh-cn",
+                                "sans-serif"}) {
+        std::string file = matchFont(pattern);
+        if (isFile(file)) return file;
+    }
+    log("no font found for labels");
+    return {};
+}
+
+}  // namespace tw

@@ -1,0 +1,167 @@
+#include "engine/ui/TextField.h"
+
+#include "engine/backend/Backend.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Label.h"
+#include "engine/scenes/Director.h"
+
+namespace tw {
+
+namespace {
+
+TextField* g_focused = nullptr;
+constexpr float kKeyboardHeight = 162;  // a landscape soft keyboard, in points
+
+// Number of UTF-8 characters in `text`.
+std::size_t characterCount(const std::string& text) {
+    std::size_t count = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) ++count;
+    }
+    return count;
+}
+
+// The first character of `text`, with its continuation bytes.
+std::size_t firstCharacterLength(const std::string& text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return end - at;
+}
+
+}  // namespace
+
+TextField* TextField::create(const std::string& placeholder, const std::string& fontName,
+                             float fontSize, const Size& dimensions) {
+    auto* field = new TextField(placeholder, fontName, fontSize, dimensions);
+    field->autorelease();
+    return field;
+}
+
+TextField::TextField(const std::string& placeholder, const std::string& fontName,
+                     float fontSize, const Size& dimensions)
+    : m_placeholder(placeholder) {
+    ignoreAnchorPointForPosition(false);
+    setAnchorPoint(Point(0.5f, 0.5f));
+    setContentSize(dimensions);
+    m_label = Label::create("", fontName, fontSize, dimensions, TextAlignment::Left,
+                            VerticalTextAlignment::Center);
+    m_label->setAnchorPoint(Point(0, 0));
+    addChild(m_label);
+    setTouchPriority(-1);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    refresh();
+}
+
+TextField::~TextField() {
+    if (g_focused == this) g_focused = nullptr;
+}
+
+void TextField::setPlaceholder(const std::string& placeholder) {
+    m_placeholder = placeholder;
+    refresh();
+}
+
+void TextField::setSecureTextEntry(bool secure) {
+    m_secure = secure;
+    refresh();
+}
+
+void TextField::setString(const std::string& text) {
+    m_text.clear();
+    insertText(text);
+    refresh();
+}
+
+std::string TextField::displayedText() const {
+    if (m_text.empty()) return m_placeholder;
+    if (m_secure) return std::string(characterCount(m_text), '*');
+    return m_text;
+}
+
+void TextField::refresh() {
+    m_label->setString(displayedText());
+    m_label->setColor(m_text.empty() ? Color3B{160, 160, 160} : kColorWhite);
+}
+
+bool TextField::isAttached() const { return g_focused == this; }
+
+TextField* TextField::focused() { return g_focused; }
+
+Rect TextField::keyboardRect() {
+    return Rect(0, 0, Director::getInstance()->getWinSize().width, kKeyboardHeight);
+}
+
+bool TextField::attachWithIME() {
+    if (g_focused == this) return true;
+    if (g_focused) g_focused->detachWithIME();
+    g_focused = this;
+    if (Backend* backend = Director::getInstance()->getBackend()) {
+        backend->startTextInput(nodeToWorldTransform().applyToRect(Rect(Point(),
+                                                                        getContentSize())));
+    }
+    if (m_delegate) m_delegate->textFieldKeyboardWillShow(this, keyboardRect());
+    return true;
+}
+
+void TextField::detachWithIME() {
+    if (g_focused != this) return;
+    g_focused = nullptr;
+    if (Backend* backend = Director::getInstance()->getBackend()) backend->stopTextInput();
+    if (m_delegate) m_delegate->textFieldKeyboardWillHide(this, keyboardRect());
+}
+
+void TextField::insertText(const std::string& utf8) {
+    std::size_t room = m_maxLength == 0 ? utf8.size() : m_maxLength - std::min<std::size_t>(
+                                                            m_maxLength, characterCount(m_text));
+    std::string accepted;
+    for (std::size_t at = 0; at < utf8.size() && room > 0; --room) {
+        std::size_t length = firstCharacterLength(utf8, at);
+        // Line breaks end the input instead of entering it.
+        if (utf8[at] == '\n' || utf8[at] == '\r') {
+            returnPressed();
+            return;
+        }
+        accepted.append(utf8, at, length);
+        at += length;
+    }
+    if (accepted.empty()) return;
+    m_text += accepted;
+    refresh();
+    if (m_delegate) m_delegate->textFieldTextChanged(this);
+}
+
+void TextField::deleteBackward() {
+    if (m_text.empty()) return;
+    std::size_t at = m_text.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(m_text[at]) & 0xC0) == 0x80) --at;
+    m_text.erase(at);
+    refresh();
+    if (m_delegate) m_delegate->textFieldTextChanged(this);
+}
+
+void TextField::returnPressed() {
+    if (m_delegate) m_delegate->textFieldDidReturn(this);
+    detachWithIME();
+}
+
+bool TextField::touchBegan(Touch* touch) {
+    if (!isVisible()) return false;
+    Point local = convertTouchToNodeSpace(touch);
+    if (Rect(Point(), getContentSize()).containsPoint(local)) return true;
+    // A touch elsewhere takes the keyboard away and goes on to whatever is under it.
+    detachWithIME();
+    return false;
+}
+
+void TextField::touchEnded(Touch* touch) {
+    Point local = convertTouchToNodeSpace(touch);
+    if (Rect(Point(), getContentSize()).containsPoint(local)) attachWithIME();
+}
+
+void TextField::onExit() {
+    detachWithIME();
+    Layer::onExit();
+}
+
+}  // namespace tw
