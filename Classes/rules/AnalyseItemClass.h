@@ -9,12 +9,12 @@
 // A reference-counted holder of one decomposition, so that decompositions can be kept in a
 // list of objects (AnalyseItemArray) that outlives the search that found them.
 class AnalyseItemClass : public tw::Ref {
-public:
+  public:
     explicit AnalyseItemClass(const tagAnalyseItem& AnalyseItem) : m_AnalyseItem(AnalyseItem) {}
 
     tagAnalyseItem getStruct() const { return m_AnalyseItem; }
 
-private:
+  private:
     tagAnalyseItem m_AnalyseItem;
 };
 

@@ -10,7 +10,7 @@
 // a word's selector is an inverted value: where its complement is valid it stands for all right
 // bits except the complement's (used to clear bits with andEqualWithRightData).
 class CChiHuRight : public tw::Ref {
-public:
+  public:
     CChiHuRight() = default;
 
     // True when the top four bits of dwRight select a word of the set (here: are 0).
@@ -40,7 +40,7 @@ public:
     // Replaces the words; false (set unchanged) when cbRightCount exceeds the set's words.
     bool SetRightData(const DWORD dwRight[], BYTE cbRightCount);
 
-private:
+  private:
     // Selector (top four bits) of each word of the set.
     static constexpr DWORD m_dwRightMask[MAX_RIGHT_COUNT] = {0};
 

@@ -8,13 +8,13 @@ constexpr DWORD MASK_CHI_HU_RIGHT = 0x0FFFFFFF;
 constexpr BYTE MAX_RIGHT_COUNT = 1;  // words in a right set
 
 // Main rights: exactly one shape bit per win, plus the self-drawn bit.
-constexpr DWORD CHR_PI_HU = 0x00000001;                    // standard win, not all pungs
-constexpr DWORD CHR_PENG_PENG = 0x00000002;                // standard win without a sequence
-constexpr DWORD CHR_QI_DUI = 0x00000004;                   // seven pairs
-constexpr DWORD CHR_HAO_HUA_QI_DUI = 0x00000008;           // seven pairs with one four
-constexpr DWORD CHR_CHAO_HAO_HUA_QI_DUI = 0x00000010;      // seven pairs with two fours
-constexpr DWORD CHR_CHAO_CHAO_HAO_HUA_QI_DUI = 0x00000020; // seven pairs with three fours
-constexpr DWORD CHR_ZI_MO = 0x00000040;                    // self-drawn
+constexpr DWORD CHR_PI_HU = 0x00000001;                     // standard win, not all pungs
+constexpr DWORD CHR_PENG_PENG = 0x00000002;                 // standard win without a sequence
+constexpr DWORD CHR_QI_DUI = 0x00000004;                    // seven pairs
+constexpr DWORD CHR_HAO_HUA_QI_DUI = 0x00000008;            // seven pairs with one four
+constexpr DWORD CHR_CHAO_HAO_HUA_QI_DUI = 0x00000010;       // seven pairs with two fours
+constexpr DWORD CHR_CHAO_CHAO_HAO_HUA_QI_DUI = 0x00000020;  // seven pairs with three fours
+constexpr DWORD CHR_ZI_MO = 0x00000040;                     // self-drawn
 
 // Sub rights: any combination of extra patterns and situations.
 constexpr DWORD CHR_MING_SI_GUI = 0x00000001;     // winning tile is the fourth of an exposed pung

@@ -1,5 +1,6 @@
 #include "Classes/rules/EnumeratedAnswers.h"
 
+#include <algorithm>
 #include <cstring>
 
 BYTE EnumeratedAnswers::analyseChiHuCard(const BYTE cbCardIndex[MAX_INDEX],
@@ -10,8 +11,9 @@ BYTE EnumeratedAnswers::analyseChiHuCard(const BYTE cbCardIndex[MAX_INDEX],
     std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
     ++cbCardIndexTemp[m_GameLogic.switchToCardIndex(cbCurrentCard)];
     AnalyseItemArray AnalyseItemArray;
-    bool bWin = m_GameLogic.analyseCard(cbCardIndexTemp, WeaveItem, cbWeaveCount, AnalyseItemArray) ||
-                m_GameLogic.isQiXiaoDui(cbCardIndexTemp, WeaveItem, cbWeaveCount);
+    bool bWin =
+        m_GameLogic.analyseCard(cbCardIndexTemp, WeaveItem, cbWeaveCount, AnalyseItemArray) ||
+        m_GameLogic.isQiXiaoDui(cbCardIndexTemp, WeaveItem, cbWeaveCount);
     return bWin ? WIK_CHI_HU : WIK_NULL;
 }
 
@@ -40,7 +42,7 @@ BYTE EnumeratedAnswers::analyseCouCard(const BYTE cbCardIndex[MAX_INDEX],
     std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
     tagWeaveItem WeaveItemTemp[MAX_WEAVE] = {};
     BYTE cbWeaveCountTemp = cbWeaveCount < MAX_WEAVE ? cbWeaveCount : MAX_WEAVE;
-    std::memcpy(WeaveItemTemp, WeaveItem, cbWeaveCountTemp * sizeof(tagWeaveItem));
+    std::copy_n(WeaveItem, cbWeaveCountTemp, WeaveItemTemp);
     BYTE cbActionMask = WIK_NULL;
     for (BYTE i = 0; i < MAX_INDEX && cbWeaveCountTemp < MAX_WEAVE; ++i) {
         if (cbCardIndexTemp[i] != 3 && cbCardIndexTemp[i] != 4) continue;

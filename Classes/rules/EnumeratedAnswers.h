@@ -7,7 +7,7 @@
 // each of the 42 tiles. LocalGameLogic answers the same questions through HandShape; this is
 // the reference those fast answers are checked against and benchmarked beside.
 class EnumeratedAnswers {
-public:
+  public:
     explicit EnumeratedAnswers(const LocalGameLogic& GameLogic) : m_GameLogic(GameLogic) {}
 
     // The short win test: WIK_CHI_HU or WIK_NULL.
@@ -21,6 +21,6 @@ public:
     BYTE analyseCouCard(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
                         BYTE cbWeaveCount, tagKouCardResult& KouCardResult) const;
 
-private:
+  private:
     const LocalGameLogic& m_GameLogic;
 };

@@ -38,7 +38,8 @@ Shape shapeOfClassSum(int nSum) {
 Shape unsequencedShape(const BYTE cbCardIndex[MAX_INDEX], int nGroup) {
     const BYTE* cbClass = nGroup == 0 ? kClasses.cbSuitZero : kClasses.cbHonour;
     int nSum = 0;
-    for (BYTE i = kGroupFirst[nGroup]; i < kGroupFirst[nGroup + 1]; ++i) nSum += cbClass[cbCardIndex[i]];
+    for (BYTE i = kGroupFirst[nGroup]; i < kGroupFirst[nGroup + 1]; ++i)
+        nSum += cbClass[cbCardIndex[i]];
     return shapeOfClassSum(nSum);
 }
 
@@ -58,7 +59,8 @@ Shape dealtUnsequencedShape(const BYTE cbCardIndex[MAX_INDEX], int nGroup) {
         return unsequencedShape(cbCardIndex, 3);
     }
     const BYTE* cbClass = kClasses.cbHonour;
-    return shapeOfClassSum(cbClass[cbCardIndex[31]] + cbClass[cbCardIndex[32]] + cbClass[cbCardIndex[33]]);
+    return shapeOfClassSum(cbClass[cbCardIndex[31]] + cbClass[cbCardIndex[32]] +
+                           cbClass[cbCardIndex[33]]);
 }
 
 // The nine counts of a numbered suit as a table key; bTable when every count is in the table.
@@ -103,7 +105,7 @@ bool fitsDecomposition(int cbCardCount, BYTE cbWeaveCount) {
 // The counts of a hand split by group, with the shape of each group, kept up to date while
 // single tiles are taken off and put back.
 class GroupedHand {
-public:
+  public:
     explicit GroupedHand(const BYTE cbCardIndex[MAX_INDEX]) {
         std::memcpy(m_cbCount, cbCardIndex, MAX_INDEX);
         for (int g = 0; g < kGroups; ++g) refresh(g);
@@ -120,7 +122,8 @@ public:
         if (isNumberedGroup(g)) {
             const SuitKey& key = m_key[g];
             if (key.bTable && m_cbCount[j] < SuitShapeTable::kTableMaxCount) {
-                return SuitShapeTable::shared().shapeOfKey(key.key + SuitShapeTable::kPower[j - kGroupFirst[g]]);
+                return SuitShapeTable::shared().shapeOfKey(
+                    key.key + SuitShapeTable::kPower[j - kGroupFirst[g]]);
             }
             ++m_cbCount[j];
             Shape shape = SuitShapeTable::searchShape(m_cbCount + kGroupFirst[g]);
@@ -142,11 +145,12 @@ public:
         return (v > 0 && m_cbCount[j - 1] > 0) || (v < 8 && m_cbCount[j + 1] > 0);
     }
 
-private:
+  private:
     void change(BYTE i, int nDelta) {
         m_cbCount[i] += nDelta;
         int g = groupOf(i);
-        if (isNumberedGroup(g) && m_key[g].bTable && m_cbCount[i] <= SuitShapeTable::kTableMaxCount) {
+        if (isNumberedGroup(g) && m_key[g].bTable &&
+            m_cbCount[i] <= SuitShapeTable::kTableMaxCount) {
             m_key[g].key += nDelta * static_cast<int>(SuitShapeTable::kPower[i - kGroupFirst[g]]);
             m_shape[g] = SuitShapeTable::shared().shapeOfKey(m_key[g].key);
             return;

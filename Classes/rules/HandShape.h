@@ -11,7 +11,7 @@
 // pair. Numbered suits are looked up in SuitShapeTable; suit-0 kinds can only be the pair and
 // honour kinds only triplets or the pair, as in the search.
 class HandShape {
-public:
+  public:
     // True when analyseCard would find a decomposition of these counts with this many melds.
     // Reports "(cbLessKindItem+cbWeaveCount)==4" for a tile count that does not fit the melds.
     static bool hasDecomposition(const BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount);

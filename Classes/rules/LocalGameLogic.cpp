@@ -1,5 +1,6 @@
 #include "Classes/rules/LocalGameLogic.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Classes/rules/HandShape.h"
@@ -12,6 +13,7 @@
 namespace {
 
 // The deck in its fixed order: both numbered suits four times in a row, then four of each dragon.
+// clang-format off
 constexpr BYTE s_cbCardDataArray[MAX_REPERTORY] = {
     0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19,
     0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19,
@@ -23,6 +25,7 @@ constexpr BYTE s_cbCardDataArray[MAX_REPERTORY] = {
     0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29,
     0x35, 0x35, 0x35, 0x35, 0x36, 0x36, 0x36, 0x36, 0x37, 0x37, 0x37, 0x37,
 };
+// clang-format on
 
 }  // namespace
 
@@ -44,7 +47,8 @@ BYTE LocalGameLogic::switchToCardIndex(BYTE cbCardData) const {
 
 BYTE LocalGameLogic::switchToCardData(BYTE cbCardIndex) const {
     if (!TW_PRECONDITION(LOGIC_SOURCE, cbCardIndex<MAX_INDEX)) return 0;
-    if (cbCardIndex < 27) return static_cast<BYTE>(((cbCardIndex / 9) << 4) | (cbCardIndex % 9 + 1));
+    if (cbCardIndex < 27)
+        return static_cast<BYTE>(((cbCardIndex / 9) << 4) | (cbCardIndex % 9 + 1));
     return static_cast<BYTE>(0x30 | (cbCardIndex - 26));
 }
 
@@ -96,7 +100,7 @@ bool LocalGameLogic::removeCard(BYTE cbCardIndex[MAX_INDEX], const BYTE cbRemove
                                 BYTE cbRemoveCount) const {
     for (BYTE i = 0; i < cbRemoveCount; ++i) {
         bool bRemovable = TW_PRECONDITION(LOGIC_SOURCE, isValidCard(cbRemoveCard[i])) &&
-                          TW_PRECONDITION(LOGIC_SOURCE,
+            TW_PRECONDITION(LOGIC_SOURCE,
                                           cbCardIndex[switchToCardIndex(cbRemoveCard[i])]>0);
         if (!bRemovable) {
             TW_PRECONDITION(LOGIC_SOURCE, false);
@@ -126,8 +130,12 @@ WORD LocalGameLogic::getChiHuActionRank(const CChiHuRight& ChiHuRight) const {
         WORD wRank;
     };
     static constexpr ShapeRank kRanks[] = {
-        {CHR_PI_HU, 1},          {CHR_PENG_PENG, 2},           {CHR_QI_DUI, 4},
-        {CHR_HAO_HUA_QI_DUI, 8}, {CHR_CHAO_HAO_HUA_QI_DUI, 32}, {CHR_CHAO_CHAO_HAO_HUA_QI_DUI, 128},
+        {CHR_PI_HU, 1},
+        {CHR_PENG_PENG, 2},
+        {CHR_QI_DUI, 4},
+        {CHR_HAO_HUA_QI_DUI, 8},
+        {CHR_CHAO_HAO_HUA_QI_DUI, 32},
+        {CHR_CHAO_CHAO_HAO_HUA_QI_DUI, 128},
     };
     DWORD dwRight = 0;
     ChiHuRight.GetRightData(&dwRight, 1);
@@ -138,9 +146,9 @@ WORD LocalGameLogic::getChiHuActionRank(const CChiHuRight& ChiHuRight) const {
 }
 
 void LocalGameLogic::clearChairFlags(WORD wChairID) {
-    for (bool* flags : {m_bPiHu, m_bPengPeng, m_bQingYiSe, m_bHaoHua, m_bChaoHaoHua,
-                        m_bChaoChaoHaoHua, m_bKaWuXing, m_bMingSiGui, m_bAnSiGui, m_bShouZhuaYi,
-                        m_bDaSanYuan, m_bXiaoSanYuan}) {
+    for (bool* flags :
+         {m_bPiHu, m_bPengPeng, m_bQingYiSe, m_bHaoHua, m_bChaoHaoHua, m_bChaoChaoHaoHua,
+          m_bKaWuXing, m_bMingSiGui, m_bAnSiGui, m_bShouZhuaYi, m_bDaSanYuan, m_bXiaoSanYuan}) {
         flags[wChairID] = false;
     }
 }
@@ -182,15 +190,14 @@ bool nextCombination(BYTE cbPosition[], BYTE cbChosen, BYTE cbTotal) {
 
 }  // namespace
 
-bool LocalGameLogic::analyseCard(const BYTE cbCardIndex[MAX_INDEX],
-                                 const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
-                                 AnalyseItemArray& AnalyseItemArray, WORD wChairID) const {
+bool LocalGameLogic::analyseCard(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
+                                 BYTE cbWeaveCount, AnalyseItemArray& AnalyseItemArray,
+                                 WORD wChairID) const {
     return analyseCard(cbCardIndex, WeaveItem, cbWeaveCount, AnalyseItemArray);
 }
 
-bool LocalGameLogic::analyseCard(const BYTE cbCardIndex[MAX_INDEX],
-                                 const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
-                                 AnalyseItemArray& AnalyseItemArray) const {
+bool LocalGameLogic::analyseCard(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
+                                 BYTE cbWeaveCount, AnalyseItemArray& AnalyseItemArray) const {
     int cbCardCount = countTiles(cbCardIndex);
     if (cbCardCount < 2 || cbCardCount > MAX_COUNT || (cbCardCount - 2) % 3 != 0) return false;
     BYTE cbLessKindItem = static_cast<BYTE>((cbCardCount - 2) / 3);
@@ -205,7 +212,8 @@ bool LocalGameLogic::analyseCard(const BYTE cbCardIndex[MAX_INDEX],
         BYTE cbEyeIndex = findPairIndex(cbCardIndex);
         if (cbEyeIndex == MAX_INDEX) return false;
         AnalyseItem.cbCardEye = switchToCardData(cbEyeIndex);
-        AnalyseItemArray.push_back(tw::RefPtr<AnalyseItemClass>::adopt(new AnalyseItemClass(AnalyseItem)));
+        AnalyseItemArray.push_back(
+            tw::RefPtr<AnalyseItemClass>::adopt(new AnalyseItemClass(AnalyseItem)));
         return true;
     }
 
@@ -249,7 +257,8 @@ bool LocalGameLogic::analyseCard(const BYTE cbCardIndex[MAX_INDEX],
             AnalyseItem.cbWeaveKind[cbWeaveCount + k] = KindItem[cbPosition[k]].cbWeaveKind;
             AnalyseItem.cbCenterCard[cbWeaveCount + k] = KindItem[cbPosition[k]].cbCenterCard;
         }
-        AnalyseItemArray.push_back(tw::RefPtr<AnalyseItemClass>::adopt(new AnalyseItemClass(AnalyseItem)));
+        AnalyseItemArray.push_back(
+            tw::RefPtr<AnalyseItemClass>::adopt(new AnalyseItemClass(AnalyseItem)));
     } while (nextCombination(cbPosition, cbLessKindItem, cbKindItemCount));
     return !AnalyseItemArray.empty();
 }
@@ -326,8 +335,8 @@ BYTE LocalGameLogic::analyseChiHuCard(const BYTE cbCardIndex[MAX_INDEX],
     std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
     ++cbCardIndexTemp[switchToCardIndex(cbCurrentCard)];
 
-    if (cbKouCount > 0 &&
-        !keptBackTripletsStayWhole(cbCardIndexTemp, WeaveItem, cbWeaveCount, cbKouCard, cbKouCount)) {
+    if (cbKouCount > 0 && !keptBackTripletsStayWhole(cbCardIndexTemp, WeaveItem, cbWeaveCount,
+                                                     cbKouCard, cbKouCount)) {
         return WIK_NULL;
     }
     AnalyseItemArray AnalyseItemArray;
@@ -343,13 +352,12 @@ BYTE LocalGameLogic::analyseChiHuCard(const BYTE cbCardIndex[MAX_INDEX],
 }
 
 bool LocalGameLogic::keptBackTripletsStayWhole(const BYTE cbCardIndex[MAX_INDEX],
-                                               const tagWeaveItem WeaveItem[],
-                                               BYTE cbWeaveCount, const BYTE cbKouCard[],
-                                               BYTE cbKouCount) const {
+                                               const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+                                               const BYTE cbKouCard[], BYTE cbKouCount) const {
     BYTE cbCardIndexTemp[MAX_INDEX];
     std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
     tagWeaveItem WeaveItemTemp[MAX_WEAVE] = {};
-    std::memcpy(WeaveItemTemp, WeaveItem, cbWeaveCount * sizeof(tagWeaveItem));
+    std::copy_n(WeaveItem, cbWeaveCount, WeaveItemTemp);
     BYTE cbWeaveCountTemp = cbWeaveCount;
     for (BYTE k = 0; k < cbKouCount; ++k) {
         if (!isValidCard(cbKouCard[k])) continue;
@@ -387,9 +395,9 @@ void LocalGameLogic::scoreDecomposition(const BYTE cbCardIndex[MAX_INDEX],
     if (m_bPiHu[c]) ChiHuRight.assignmentWithRightData(CHR_PI_HU);
     if (m_bPengPeng[c]) ChiHuRight.assignmentWithRightData(CHR_PENG_PENG);
     const std::pair<const bool*, DWORD> kSubRights[] = {
-        {m_bQingYiSe, CHR_QING_YI_SE},   {m_bShouZhuaYi, CHR_SHOU_ZHUA_YI},
-        {m_bKaWuXing, CHR_KA_WU_XING},   {m_bMingSiGui, CHR_MING_SI_GUI},
-        {m_bAnSiGui, CHR_AN_SI_GUI},     {m_bDaSanYuan, CHR_DA_SAN_YUAN},
+        {m_bQingYiSe, CHR_QING_YI_SE},       {m_bShouZhuaYi, CHR_SHOU_ZHUA_YI},
+        {m_bKaWuXing, CHR_KA_WU_XING},       {m_bMingSiGui, CHR_MING_SI_GUI},
+        {m_bAnSiGui, CHR_AN_SI_GUI},         {m_bDaSanYuan, CHR_DA_SAN_YUAN},
         {m_bXiaoSanYuan, CHR_XIAO_SAN_YUAN},
     };
     for (const auto& [flags, dwRight] : kSubRights) {
@@ -413,8 +421,8 @@ void LocalGameLogic::scoreSevenPairs(CChiHuRight& ChiHuRight, CChiHuRight& ChiHu
     if (m_bXiaoSanYuan[wChairID]) ChiHuSubRight.orEqualWithRightData(CHR_XIAO_SAN_YUAN);
 }
 
-bool LocalGameLogic::isQiXiaoDui(const BYTE cbCardIndex[MAX_INDEX],
-                                 const tagWeaveItem WeaveItem[], BYTE cbWeaveCount) const {
+bool LocalGameLogic::isQiXiaoDui(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
+                                 BYTE cbWeaveCount) const {
     if (cbWeaveCount != 0) return false;
     for (BYTE i = 0; i < MAX_INDEX; ++i) {
         if (cbCardIndex[i] != 0 && cbCardIndex[i] != 2 && cbCardIndex[i] != 4) return false;
@@ -422,9 +430,8 @@ bool LocalGameLogic::isQiXiaoDui(const BYTE cbCardIndex[MAX_INDEX],
     return true;
 }
 
-bool LocalGameLogic::isQiXiaoDui(const BYTE cbCardIndex[MAX_INDEX],
-                                 const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
-                                 WORD wChairID) {
+bool LocalGameLogic::isQiXiaoDui(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
+                                 BYTE cbWeaveCount, WORD wChairID) {
     if (!TW_PRECONDITION(LOGIC_SOURCE, wChairID<GAME_PLAYER)) return false;
     if (!isQiXiaoDui(cbCardIndex, WeaveItem, cbWeaveCount)) return false;
     int nFours = 0;
@@ -475,8 +482,8 @@ bool LocalGameLogic::isQYS(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem
     return true;
 }
 
-bool LocalGameLogic::isKWQ(BYTE cbWeaveCount, const tagAnalyseItem& AnalyseItem,
-                           BYTE cbCurrentCard, WORD wChairID) const {
+bool LocalGameLogic::isKWQ(BYTE cbWeaveCount, const tagAnalyseItem& AnalyseItem, BYTE cbCurrentCard,
+                           WORD wChairID) const {
     if (!TW_PRECONDITION(LOGIC_SOURCE, wChairID<GAME_PLAYER)) return false;
     if (m_bPengPeng[wChairID] || (cbCurrentCard & 0x0F) != 5) return false;
     for (BYTE i = cbWeaveCount; i < MAX_WEAVE; ++i) {
@@ -488,12 +495,13 @@ bool LocalGameLogic::isKWQ(BYTE cbWeaveCount, const tagAnalyseItem& AnalyseItem,
     return false;
 }
 
-bool LocalGameLogic::isMSG(BYTE cbWeaveCount, const tagAnalyseItem& AnalyseItem,
-                           BYTE cbCurrentCard, WORD wChairID) const {
+bool LocalGameLogic::isMSG(BYTE cbWeaveCount, const tagAnalyseItem& AnalyseItem, BYTE cbCurrentCard,
+                           WORD wChairID) const {
     if (!TW_PRECONDITION(LOGIC_SOURCE, wChairID<GAME_PLAYER)) return false;
     if (m_bPengPeng[wChairID]) return false;
     for (BYTE i = 0; i < cbWeaveCount && i < MAX_WEAVE; ++i) {
-        if (AnalyseItem.cbWeaveKind[i] == WIK_PENG && AnalyseItem.cbCenterCard[i] == cbCurrentCard) {
+        if (AnalyseItem.cbWeaveKind[i] == WIK_PENG &&
+            AnalyseItem.cbCenterCard[i] == cbCurrentCard) {
             return true;
         }
     }
@@ -570,7 +578,7 @@ BYTE LocalGameLogic::analyseCouCard(const BYTE cbCardIndex[MAX_INDEX],
     BYTE cbCardIndexTemp[MAX_INDEX];
     std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
     tagWeaveItem WeaveItemTemp[MAX_WEAVE] = {};
-    std::memcpy(WeaveItemTemp, WeaveItem, cbWeaveCount * sizeof(tagWeaveItem));
+    std::copy_n(WeaveItem, cbWeaveCount, WeaveItemTemp);
     BYTE cbWeaveCountTemp = cbWeaveCount;
     BYTE cbActionMask = WIK_NULL;
     for (BYTE i = 0; i < MAX_INDEX; ++i) {
@@ -595,10 +603,9 @@ BYTE LocalGameLogic::analyseCouCard(const BYTE cbCardIndex[MAX_INDEX],
     return cbActionMask;
 }
 
-bool LocalGameLogic::IsMingGang(const BYTE cbCardIndex[MAX_INDEX],
-                                const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
-                                BYTE cbRemoveCount, BYTE cbRemoveIndex, WORD wChairID,
-                                bool bFlag) {
+bool LocalGameLogic::IsMingGang(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
+                                BYTE cbWeaveCount, BYTE cbRemoveCount, BYTE cbRemoveIndex,
+                                WORD wChairID, bool bFlag) {
     if (!TW_PRECONDITION(LOGIC_SOURCE, cbRemoveIndex<MAX_INDEX)) return false;
     if (!TW_PRECONDITION(LOGIC_SOURCE, cbCardIndex[cbRemoveIndex]>=cbRemoveCount)) return false;
     if (!TW_PRECONDITION(LOGIC_SOURCE, cbWeaveCount<=MAX_WEAVE)) return false;
@@ -606,7 +613,7 @@ bool LocalGameLogic::IsMingGang(const BYTE cbCardIndex[MAX_INDEX],
     BYTE cbCardIndexTemp[MAX_INDEX];
     std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
     tagWeaveItem WeaveItemTemp[MAX_WEAVE] = {};
-    std::memcpy(WeaveItemTemp, WeaveItem, cbWeaveCount * sizeof(tagWeaveItem));
+    std::copy_n(WeaveItem, cbWeaveCount, WeaveItemTemp);
     BYTE cbWeaveCountTemp = cbWeaveCount;
     cbCardIndexTemp[cbRemoveIndex] -= cbRemoveCount;
     if (cbRemoveCount > 1) {
@@ -614,5 +621,6 @@ bool LocalGameLogic::IsMingGang(const BYTE cbCardIndex[MAX_INDEX],
         WeaveItemTemp[cbWeaveCountTemp].cbCenterCard = switchToCardData(cbRemoveIndex);
         ++cbWeaveCountTemp;
     }
-    return analyseTingCard(cbCardIndexTemp, WeaveItemTemp, cbWeaveCountTemp, wChairID) == WIK_LISTEN;
+    return analyseTingCard(cbCardIndexTemp, WeaveItemTemp, cbWeaveCountTemp, wChairID) ==
+           WIK_LISTEN;
 }

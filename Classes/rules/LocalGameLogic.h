@@ -23,7 +23,7 @@
 // Tile byte: high nibble the suit (0, 1, 2 numbered, 3 honours), low nibble the value. An index
 // array has MAX_INDEX entries, entry value + 9 * suit - 1 counting the tiles of that kind.
 class LocalGameLogic : public tw::Ref {
-public:
+  public:
     LocalGameLogic();
 
     // --- Tiles, deck and index arrays ---------------------------------------------------
@@ -101,8 +101,8 @@ public:
     // No meld of the decomposition is a sequence.
     bool isPengPeng(const tagAnalyseItem& AnalyseItem) const;
     // One suit; may also set the chair's exposed-fourth and concealed-fourth flags.
-    bool isQYS(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
-               BYTE cbWeaveCount, const tagAnalyseItem& AnalyseItem, WORD wChairID);
+    bool isQYS(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+               const tagAnalyseItem& AnalyseItem, WORD wChairID);
     // The winning 5 completes a 4-5-6 found in the hand (never for an all-pung chair).
     bool isKWQ(BYTE cbWeaveCount, const tagAnalyseItem& AnalyseItem, BYTE cbCurrentCard,
                WORD wChairID) const;
@@ -136,12 +136,12 @@ public:
                     BYTE cbWeaveCount, BYTE cbRemoveCount, BYTE cbRemoveIndex, WORD wChairID,
                     bool bFlag);
 
-private:
+  private:
     void clearChairFlags(WORD wChairID);
     void scoreDecomposition(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
                             BYTE cbWeaveCount, const tagAnalyseItem& AnalyseItem,
-                            BYTE cbCurrentCard, CChiHuRight& ChiHuRight,
-                            CChiHuRight& ChiHuSubRight, WORD wChairID);
+                            BYTE cbCurrentCard, CChiHuRight& ChiHuRight, CChiHuRight& ChiHuSubRight,
+                            WORD wChairID);
     void scoreSevenPairs(CChiHuRight& ChiHuRight, CChiHuRight& ChiHuSubRight, WORD wChairID);
     bool keptBackTripletsStayWhole(const BYTE cbCardIndex[MAX_INDEX],
                                    const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,

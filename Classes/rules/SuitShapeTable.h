@@ -10,7 +10,7 @@
 // (base-5 key, two bits per entry, about 480 KB); larger counts, which only a tested fifth copy
 // of a tile produces, are answered by an exact search with the same rules.
 class SuitShapeTable {
-public:
+  public:
     enum Shape : BYTE { kNone = 0, kMelds = 1, kMeldsAndPair = 2 };
 
     static constexpr int kKinds = 9;
@@ -21,8 +21,8 @@ public:
 
     // Base-5 key of nine counts each at most kTableMaxCount.
     static std::uint32_t keyOf(const BYTE cbCount[kKinds]);
-    static constexpr std::uint32_t kPower[kKinds] = {1, 5, 25, 125, 625, 3125, 15625, 78125,
-                                                     390625};
+    static constexpr std::uint32_t kPower[kKinds] = {1,    5,     25,    125,   625,
+                                                     3125, 15625, 78125, 390625};
 
     Shape shapeOfKey(std::uint32_t key) const {
         return static_cast<Shape>((m_cbShape[key >> 2] >> ((key & 3) * 2)) & 3);
@@ -32,7 +32,7 @@ public:
     // The exact search, for any counts.
     static Shape searchShape(const BYTE cbCount[kKinds]);
 
-private:
+  private:
     SuitShapeTable();
     void markCombinations(BYTE cbCount[kKinds], int nFirstMeld, int nMelds);
     void mark(const BYTE cbCount[kKinds], Shape shape);

@@ -13,16 +13,16 @@ struct HandQuery {
     enum class Command { Win, Ready, Decompose };
 
     Command command = Command::Win;
-    std::vector<BYTE> hand;               // concealed tiles (for win: without the tile)
-    BYTE cbTile = 0;                      // win: the tested tile
-    std::vector<tagWeaveItem> weave;      // --melds
-    std::vector<BYTE> kept;               // win: --kou
-    WORD wChairID = 0;                    // win: --chair
+    std::vector<BYTE> hand;           // concealed tiles (for win: without the tile)
+    BYTE cbTile = 0;                  // win: the tested tile
+    std::vector<tagWeaveItem> weave;  // --melds
+    std::vector<BYTE> kept;           // win: --kou
+    WORD wChairID = 0;                // win: --chair
 };
 
 // Bad input, with the one-line message the program prints.
 class HandInputError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

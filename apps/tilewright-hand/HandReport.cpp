@@ -51,21 +51,21 @@ DWORD rightWord(const CChiHuRight& right) {
 std::string reportWin(LocalGameLogic& logic, const HandQuery& query) {
     IndexArray hand = countTiles(logic, query.hand);
     CChiHuRight main, sub;
-    BYTE cbResult = logic.analyseChiHuCard(hand.cbCount, query.weave.data(),
-                                           static_cast<BYTE>(query.weave.size()), query.cbTile,
-                                           main, sub, query.wChairID, query.kept.data(),
-                                           static_cast<BYTE>(query.kept.size()));
+    BYTE cbResult = logic.analyseChiHuCard(
+        hand.cbCount, query.weave.data(), static_cast<BYTE>(query.weave.size()), query.cbTile, main,
+        sub, query.wChairID, query.kept.data(), static_cast<BYTE>(query.kept.size()));
     if (cbResult != WIK_CHI_HU) return "{\"win\":false}";
     DWORD dwMain = rightWord(main);
     DWORD dwSub = rightWord(sub);
     std::vector<std::string> labels;
-    if (const char* pszMain = ChiHuRightCatalog::mainLabel(dwMain)) labels.push_back(quoted(pszMain));
+    if (const char* pszMain = ChiHuRightCatalog::mainLabel(dwMain))
+        labels.push_back(quoted(pszMain));
     for (const std::string& label : ChiHuRightCatalog::subLabels(dwSub)) {
         labels.push_back(quoted(label));
     }
     DWORD dwFactor = logic.getChiHuActionRank(main) * ChiHuRightCatalog::subFactor(dwSub);
-    return concat("{\"win\":true,\"main\":", std::to_string(dwMain), ",\"sub\":",
-                  std::to_string(dwSub), ",\"labels\":", listed(labels),
+    return concat("{\"win\":true,\"main\":", std::to_string(dwMain),
+                  ",\"sub\":", std::to_string(dwSub), ",\"labels\":", listed(labels),
                   ",\"factor\":", std::to_string(dwFactor), "}");
 }
 
@@ -89,46 +89,56 @@ std::vector<BYTE> winningTiles(const LocalGameLogic& logic, IndexArray hand, BYT
 std::string reportReady(const LocalGameLogic& logic, const HandQuery& query) {
     IndexArray hand = countTiles(logic, query.hand);
     BYTE cbWeaveCount = static_cast<BYTE>(query.weave.size());
-    bool bReady = logic.analyseTingCard(hand.cbCount, query.weave.data(), cbWeaveCount) == WIK_LISTEN;
+    bool bReady =
+        logic.analyseTingCard(hand.cbCount, query.weave.data(), cbWeaveCount) == WIK_LISTEN;
     std::vector<std::string> discards;
     for (BYTE i = 0; i < MAX_INDEX; ++i) {
         if (hand.cbCount[i] == 0) continue;
         std::vector<BYTE> tiles = winningTiles(logic, hand, i, query);
         if (tiles.empty()) continue;
-        discards.push_back(concat(quoted(tileText(logic.switchToCardData(i))), ":", tileList(tiles)));
+        discards.push_back(
+            concat(quoted(tileText(logic.switchToCardData(i))), ":", tileList(tiles)));
     }
     tagKouCardResult kept = {};
     logic.analyseCouCard(hand.cbCount, query.weave.data(), cbWeaveCount, kept);
     std::vector<BYTE> keptTiles(kept.cbCardData, kept.cbCardData + kept.cbCardCount);
-    return concat("{\"ready\":", bReady ? "true" : "false", ",\"discards\":",
-                  listed(discards, "{", "}"), ",\"kou\":", tileList(keptTiles), "}");
+    return concat("{\"ready\":", bReady ? "true" : "false",
+                  ",\"discards\":", listed(discards, "{", "}"), ",\"kou\":", tileList(keptTiles),
+                  "}");
 }
 
 const char* kindName(BYTE cbWeaveKind) {
     switch (cbWeaveKind) {
-        case WIK_PENG: return "peng";
-        case WIK_GANG: return "gang";
-        case WIK_LEFT: return "left";
-        case WIK_CENTER: return "center";
-        case WIK_RIGHT: return "right";
-        default: return "none";
+        case WIK_PENG:
+            return "peng";
+        case WIK_GANG:
+            return "gang";
+        case WIK_LEFT:
+            return "left";
+        case WIK_CENTER:
+            return "center";
+        case WIK_RIGHT:
+            return "right";
+        default:
+            return "none";
     }
 }
 
 std::string reportDecompose(const LocalGameLogic& logic, const HandQuery& query) {
     IndexArray hand = countTiles(logic, query.hand);
     AnalyseItemArray items;
-    logic.analyseCard(hand.cbCount, query.weave.data(), static_cast<BYTE>(query.weave.size()), items);
+    logic.analyseCard(hand.cbCount, query.weave.data(), static_cast<BYTE>(query.weave.size()),
+                      items);
     std::vector<std::string> entries;
     for (const auto& object : items) {
         tagAnalyseItem item = object->getStruct();
         std::vector<std::string> meldTexts;
         for (int k = 0; k < MAX_WEAVE; ++k) {
-            meldTexts.push_back(listed({quoted(kindName(item.cbWeaveKind[k])),
-                                        quoted(tileText(item.cbCenterCard[k]))}));
+            meldTexts.push_back(listed(
+                {quoted(kindName(item.cbWeaveKind[k])), quoted(tileText(item.cbCenterCard[k]))}));
         }
-        entries.push_back(
-            concat("{\"eye\":", quoted(tileText(item.cbCardEye)), ",\"melds\":", listed(meldTexts), "}"));
+        entries.push_back(concat("{\"eye\":", quoted(tileText(item.cbCardEye)),
+                                 ",\"melds\":", listed(meldTexts), "}"));
     }
     return concat("{\"items\":", listed(entries), "}");
 }
@@ -138,9 +148,12 @@ std::string reportDecompose(const LocalGameLogic& logic, const HandQuery& query)
 std::string reportHandQuery(const HandQuery& query) {
     LocalGameLogic logic;
     switch (query.command) {
-        case HandQuery::Command::Win: return reportWin(logic, query);
-        case HandQuery::Command::Ready: return reportReady(logic, query);
-        case HandQuery::Command::Decompose: return reportDecompose(logic, query);
+        case HandQuery::Command::Win:
+            return reportWin(logic, query);
+        case HandQuery::Command::Ready:
+            return reportReady(logic, query);
+        case HandQuery::Command::Decompose:
+            return reportDecompose(logic, query);
     }
     return "{}";
 }

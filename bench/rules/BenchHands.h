@@ -23,7 +23,7 @@ enum class Deal { Random, Complete };
 constexpr size_t kPoolSize = 4096;
 
 class HandPool {
-public:
+  public:
     explicit HandPool(unsigned seed) : m_random(seed) {}
 
     // 13 tiles and a 14th, both from one shuffled deck; Complete: four melds and a pair of
@@ -51,7 +51,7 @@ public:
         return pool;
     }
 
-private:
+  private:
     static constexpr BYTE kKinds[21] = {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
                                         0x18, 0x19, 0x21, 0x22, 0x23, 0x24, 0x25,
                                         0x26, 0x27, 0x28, 0x29, 0x35, 0x36, 0x37};

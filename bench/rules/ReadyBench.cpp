@@ -40,7 +40,8 @@ void BM_Cou_FastPath(benchmark::State& state) {
     size_t n = 0;
     for (auto _ : state) {
         tagKouCardResult result = {};
-        benchmark::DoNotOptimize(logic.analyseCouCard(hands[n++ % kPoolSize].data(), nullptr, 0, result));
+        benchmark::DoNotOptimize(
+            logic.analyseCouCard(hands[n++ % kPoolSize].data(), nullptr, 0, result));
     }
 }
 
@@ -51,7 +52,8 @@ void BM_Cou_Enumeration(benchmark::State& state) {
     size_t n = 0;
     for (auto _ : state) {
         tagKouCardResult result = {};
-        benchmark::DoNotOptimize(slow.analyseCouCard(hands[n++ % kPoolSize].data(), nullptr, 0, result));
+        benchmark::DoNotOptimize(
+            slow.analyseCouCard(hands[n++ % kPoolSize].data(), nullptr, 0, result));
     }
 }
 

@@ -22,7 +22,8 @@ void BM_ShortWin_FastPath(benchmark::State& state) {
     size_t n = 0;
     for (auto _ : state) {
         const WinQuestion& q = questions[n++ % kPoolSize];
-        benchmark::DoNotOptimize(logic.analyseChiHuCard(q.cbCardIndex.data(), nullptr, 0, q.cbTile, right));
+        benchmark::DoNotOptimize(
+            logic.analyseChiHuCard(q.cbCardIndex.data(), nullptr, 0, q.cbTile, right));
     }
 }
 

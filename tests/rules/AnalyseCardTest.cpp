@@ -15,7 +15,10 @@ std::string describe(const tagAnalyseItem& item) {
     std::string text = buffer;
     for (int k = 0; k < 4; ++k) {
         BYTE cbKind = item.cbWeaveKind[k];
-        const char* letter = cbKind == WIK_PENG ? "P" : cbKind == WIK_GANG ? "G" : cbKind == WIK_LEFT ? "S" : "?";
+        const char* letter = cbKind == WIK_PENG   ? "P"
+                             : cbKind == WIK_GANG ? "G"
+                             : cbKind == WIK_LEFT ? "S"
+                                                  : "?";
         std::snprintf(buffer, sizeof(buffer), " %s%02x", letter, item.cbCenterCard[k]);
         text += buffer;
     }
@@ -46,23 +49,38 @@ struct DecompositionCase {
 
 TEST(AnalyseCard, ListsEveryDecompositionInCombinationOrder) {
     const DecompositionCase cases[] = {
-        {"one way", "11 12 13 14 15 16 17 18 19 21 21 21 35 35", "",
-         {"35: S11 S14 S17 P21"}},
-        {"pungs before the sequences they also form", "11 11 11 12 12 12 13 13 13 35 35 35 36 36",
-         "", {"36: P11 P12 P13 P35", "36: S11 S11 S11 P35"}},
-        {"a pair needs the four melds", "35 35", "peng:11 peng:12 gang:13 peng:29",
+        {"one way", "11 12 13 14 15 16 17 18 19 21 21 21 35 35", "", {"35: S11 S14 S17 P21"}},
+        {"pungs before the sequences they also form",
+         "11 11 11 12 12 12 13 13 13 35 35 35 36 36",
+         "",
+         {"36: P11 P12 P13 P35", "36: S11 S11 S11 P35"}},
+        {"a pair needs the four melds",
+         "35 35",
+         "peng:11 peng:12 gang:13 peng:29",
          {"35: P11 P12 G13 P29"}},
-        {"seat melds fill the first slots", "14 16 15 21 22 23 26 27 28 29 29", "peng:15",
+        {"seat melds fill the first slots",
+         "14 16 15 21 22 23 26 27 28 29 29",
+         "peng:15",
          {"29: P15 S14 S21 S26"}},
-        {"identical sequence candidates give duplicates", "11 11 11 12 12 13 13 14 21 22 23 35 35 35",
-         "", {"11: S11 S12 S21 P35", "11: S11 S12 S21 P35"}},
-        {"different pairs", "11 11 12 12 13 13 14 14 21 22 23 35 35 35", "",
+        {"identical sequence candidates give duplicates",
+         "11 11 11 12 12 13 13 14 21 22 23 35 35 35",
+         "",
+         {"11: S11 S12 S21 P35", "11: S11 S12 S21 P35"}},
+        {"different pairs",
+         "11 11 12 12 13 13 14 14 21 22 23 35 35 35",
+         "",
          {"14: S11 S11 S21 P35", "11: S12 S12 S21 P35"}},
-        {"a four splits as triplet and sequence", "12 13 13 13 13 14 21 22 23 24 25 26 35 35", "",
+        {"a four splits as triplet and sequence",
+         "12 13 13 13 13 14 21 22 23 24 25 26 35 35",
+         "",
          {"35: S12 P13 S21 S24"}},
-        {"honours form triplets only", "35 35 35 36 36 36 37 37 37 11 12 13 21 21", "",
+        {"honours form triplets only",
+         "35 35 35 36 36 36 37 37 37 11 12 13 21 21",
+         "",
          {"21: S11 P35 P36 P37"}},
-        {"suit zero tiles can only be the pair", "01 01 11 12 13 14 15 16 17 18 19 21 22 23", "",
+        {"suit zero tiles can only be the pair",
+         "01 01 11 12 13 14 15 16 17 18 19 21 22 23",
+         "",
          {"01: S11 S14 S17 S21"}},
     };
     for (const auto& c : cases) {
@@ -123,10 +141,8 @@ struct ClaimCase {
 
 TEST(ClaimTests, PungOnTwoOrMoreKongOnExactlyThree) {
     const ClaimCase cases[] = {
-        {"15 15 21", 0x15, WIK_PENG, WIK_NULL},
-        {"15 15 15 21", 0x15, WIK_PENG, WIK_GANG},
-        {"15 15 15 15", 0x15, WIK_PENG, WIK_NULL},
-        {"15 21", 0x15, WIK_NULL, WIK_NULL},
+        {"15 15 21", 0x15, WIK_PENG, WIK_NULL},    {"15 15 15 21", 0x15, WIK_PENG, WIK_GANG},
+        {"15 15 15 15", 0x15, WIK_PENG, WIK_NULL}, {"15 21", 0x15, WIK_NULL, WIK_NULL},
         {"11 12 13", 0x15, WIK_NULL, WIK_NULL},
     };
     LocalGameLogic logic;
@@ -163,8 +179,8 @@ TEST(OwnKong, OffersConcealedAndAddedKongs) {
     const OwnKongCase cases[] = {
         {"every four of an undeclared seat", "11 11 11 11 35 35 35 35 21 22", "", false, "", 0x21,
          "11 35"},
-        {"declared: the kept-back triplet with its drawn fourth", "23 23 23 23 11 12 13 14", "", true,
-         "23", 0x23, "23"},
+        {"declared: the kept-back triplet with its drawn fourth", "23 23 23 23 11 12 13 14", "",
+         true, "23", 0x23, "23"},
         {"declared: not a triplet it did not keep back", "11 11 11 11 23 23 23 14", "", true, "23",
          0x11, ""},
         {"declared: the kept-back four without drawing it", "23 23 23 23 11 12 13 14", "", true,

@@ -85,8 +85,8 @@ TEST(WinPatterns, StandardShapesAndTheirPatterns) {
 
 TEST(WinPatterns, AllPungsBlockTheSequencePatterns) {
     const WinCase cases[] = {
-        {"plain all pungs", "11 11 11 22 22 22 25 25 25 36 36 36 37", 0x37, "", "",
-         CHR_PENG_PENG, 0},
+        {"plain all pungs", "11 11 11 22 22 22 25 25 25 36 36 36 37", 0x37, "", "", CHR_PENG_PENG,
+         0},
         {"all-pung split found first clears ka wu xing", "14 14 14 15 15 16 16 16 21 21 21 29 29",
          0x15, "", "", CHR_PENG_PENG, 0},
         {"one suit, one split all pungs", "11 11 11 12 12 12 13 13 13 14 14 14 15", 0x15, "", "",
@@ -113,8 +113,8 @@ TEST(WinPatterns, SevenPairsAndTheirFours) {
          CHR_CHAO_HAO_HUA_QI_DUI, 0},
         {"three fours", "11 11 11 11 23 23 23 23 15 15 15 15 29", 0x29, "", "",
          CHR_CHAO_CHAO_HAO_HUA_QI_DUI, 0},
-        {"also four melds and a pair: scores as seven pairs", "11 11 12 12 13 13 21 21 22 22 23 23 35",
-         0x35, "", "", CHR_QI_DUI, 0},
+        {"also four melds and a pair: scores as seven pairs",
+         "11 11 12 12 13 13 21 21 22 22 23 23 35", 0x35, "", "", CHR_QI_DUI, 0},
     };
     LocalGameLogic logic;
     for (const auto& c : cases) expectOutcome(c, judge(logic, c));
@@ -124,8 +124,8 @@ TEST(WinPatterns, HandsThatDoNotWin) {
     const WinCase cases[] = {
         {"leftover tiles", "14 16 21 22 23 25 25 25 35 35 35 36 36", 0x35, "", "", 0, 0},
         {"pairs beside a meld", "11 11 13 13 15 15 17 17 19 19", 0x21, "peng:29", "", 0, 0},
-        {"seven pairs need a concealed hand", "11 11 13 13 15 15 17 17 19 19", 0x19,
-         "peng:29", "", 0, 0},
+        {"seven pairs need a concealed hand", "11 11 13 13 15 15 17 17 19 19", 0x19, "peng:29", "",
+         0, 0},
     };
     LocalGameLogic logic;
     for (const auto& c : cases) {
@@ -136,18 +136,33 @@ TEST(WinPatterns, HandsThatDoNotWin) {
 }
 
 TEST(KeptBackTriplets, MustStayWholeInTheWin) {
-    const WinCase kept = {"kept back 23", "23 23 23 24 11 11 11 12 13 14 35 35 35", 0x22, "", "23",
-                          0, 0};
-    const WinCase open = {"nothing kept", "23 23 23 24 11 11 11 12 13 14 35 35 35", 0x22, "", "",
-                          CHR_PI_HU, 0};
-    const WinCase intact = {"kept back 35", "23 23 23 24 11 11 11 12 13 14 35 35 35", 0x22, "",
-                            "35", CHR_PI_HU, 0};
-    const WinCase kong = {"kept triplet made a kong is skipped", "11 12 13 14 15 16 35 35 35 29",
-                          0x29, "gang:23", "23", CHR_PI_HU, 0};
-    const WinCase four = {"three of a kept four are set aside", "23 23 23 23 24 25 11 12 13 35 35 35 29",
-                          0x29, "", "23", CHR_PI_HU, 0};
+    const WinCase kept = {
+        "kept back 23", "23 23 23 24 11 11 11 12 13 14 35 35 35", 0x22, "", "23", 0, 0};
+    const WinCase open = {
+        "nothing kept", "23 23 23 24 11 11 11 12 13 14 35 35 35", 0x22, "", "", CHR_PI_HU, 0};
+    const WinCase intact = {
+        "kept back 35", "23 23 23 24 11 11 11 12 13 14 35 35 35", 0x22, "", "35", CHR_PI_HU, 0};
+    const WinCase kong = {"kept triplet made a kong is skipped",
+                          "11 12 13 14 15 16 35 35 35 29",
+                          0x29,
+                          "gang:23",
+                          "23",
+                          CHR_PI_HU,
+                          0};
+    const WinCase four = {"three of a kept four are set aside",
+                          "23 23 23 23 24 25 11 12 13 35 35 35 29",
+                          0x29,
+                          "",
+                          "23",
+                          CHR_PI_HU,
+                          0};
     const WinCase broken = {"a kept four needed as pair and sequences",
-                            "23 23 23 23 24 24 25 11 12 13 35 35 35", 0x25, "", "23", 0, 0};
+                            "23 23 23 23 24 24 25 11 12 13 35 35 35",
+                            0x25,
+                            "",
+                            "23",
+                            0,
+                            0};
     LocalGameLogic logic;
     for (const WinCase* c : {&kept, &open, &intact}) {
         auto outcome = judge(logic, *c);
@@ -214,9 +229,9 @@ TEST(WinRefusals, ZeroTileAndUnknownChair) {
     EXPECT_EQ(capture.reports()[1].expression, "cbCurrentCard != 0");
 
     capture.clear();
-    EXPECT_EQ(logic.analyseChiHuCard(hand.data(), nullptr, 0, 0x15, main, sub, GAME_PLAYER,
-                                     nullptr, 0),
-              WIK_NULL);
+    EXPECT_EQ(
+        logic.analyseChiHuCard(hand.data(), nullptr, 0, 0x15, main, sub, GAME_PLAYER, nullptr, 0),
+        WIK_NULL);
     EXPECT_TRUE(capture.contains("wChairID<GAME_PLAYER"));
     EXPECT_TRUE(sub.IsEmpty());
 }

@@ -185,11 +185,16 @@ TEST(RightLabels, MainShapeFirstThenSubBitsInOrder) {
         {CHR_PI_HU | CHR_ZI_MO, 0, {"屁胡Ｘ1"}, 1},
         {CHR_PI_HU, CHR_KA_WU_XING | CHR_QING_YI_SE, {"屁胡Ｘ1", "清一色Ｘ4", "卡五星Ｘ2"}, 8},
         {CHR_PENG_PENG | CHR_QI_DUI, CHR_DA_SAN_YUAN, {"碰碰胡Ｘ2", "大三元Ｘ8"}, 8},
-        {CHR_CHAO_CHAO_HAO_HUA_QI_DUI, CHR_MING_PAI | CHR_BAO_HU, {"超超豪华7对Ｘ128", "明牌Ｘ2", "包胡Ｘ2"}, 4},
+        {CHR_CHAO_CHAO_HAO_HUA_QI_DUI,
+         CHR_MING_PAI | CHR_BAO_HU,
+         {"超超豪华7对Ｘ128", "明牌Ｘ2", "包胡Ｘ2"},
+         4},
         {CHR_ZI_MO, 0x1040, {}, 1},
-        {CHR_QI_DUI, CHR_MING_SI_GUI | CHR_AN_SI_GUI | CHR_SHOU_ZHUA_YI | CHR_GANG_KAI |
-                         CHR_XIAO_SAN_YUAN | CHR_GANG_SHANG_PAO | CHR_QIANG_GANG,
-         {"7对Ｘ4", "明四归Ｘ2", "暗四归Ｘ4", "手抓一Ｘ2", "杠开Ｘ2", "小三元Ｘ4", "杠上炮Ｘ2", "抢杠Ｘ2"},
+        {CHR_QI_DUI,
+         CHR_MING_SI_GUI | CHR_AN_SI_GUI | CHR_SHOU_ZHUA_YI | CHR_GANG_KAI | CHR_XIAO_SAN_YUAN |
+             CHR_GANG_SHANG_PAO | CHR_QIANG_GANG,
+         {"7对Ｘ4", "明四归Ｘ2", "暗四归Ｘ4", "手抓一Ｘ2", "杠开Ｘ2", "小三元Ｘ4", "杠上炮Ｘ2",
+          "抢杠Ｘ2"},
          2 * 4 * 2 * 2 * 4 * 2 * 2},
     };
     for (const auto& c : cases) {

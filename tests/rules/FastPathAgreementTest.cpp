@@ -28,7 +28,7 @@ constexpr BYTE kDealtKinds[21] = {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18
 // Random hands: dealt from the deck, or built from melds and a pair (complete hands, which may
 // hold more than four of a kind) so that wins and ready hands are common.
 class Dealer {
-public:
+  public:
     explicit Dealer(unsigned seed) : m_random(seed) {}
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
@@ -84,7 +84,7 @@ public:
         return weave;
     }
 
-private:
+  private:
     std::mt19937 m_random;
     LocalGameLogic m_logic;
 };
@@ -216,8 +216,9 @@ TEST(FastPathAgreement, ExampleHandsWithEveryTile) {
         for (BYTE j = 0; j < MAX_INDEX; ++j) {
             BYTE cbTile = logic.switchToCardData(j);
             CChiHuRight right;
-            EXPECT_EQ(logic.analyseChiHuCard(hand.data(), weave.data(), weave.size(), cbTile, right),
-                      slow.analyseChiHuCard(hand.data(), weave.data(), weave.size(), cbTile))
+            EXPECT_EQ(
+                logic.analyseChiHuCard(hand.data(), weave.data(), weave.size(), cbTile, right),
+                slow.analyseChiHuCard(hand.data(), weave.data(), weave.size(), cbTile))
                 << example.hand << " + " << std::hex << int(cbTile);
             IndexArray grown = hand;
             ++grown.cbCount[j];

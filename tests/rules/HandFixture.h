@@ -41,7 +41,8 @@ inline std::vector<tagWeaveItem> melds(const std::string& text) {
         tagWeaveItem item = {};
         std::string kind = word.substr(0, word.find(':'));
         item.cbWeaveKind = kind == "gang" ? WIK_GANG : WIK_PENG;
-        item.cbCenterCard = static_cast<BYTE>(std::stoul(word.substr(word.find(':') + 1), nullptr, 16));
+        item.cbCenterCard =
+            static_cast<BYTE>(std::stoul(word.substr(word.find(':') + 1), nullptr, 16));
         for (int k = 0; k < (kind == "gang" ? 4 : 3); ++k) item.cbCardData[k] = item.cbCenterCard;
         result.push_back(item);
     }

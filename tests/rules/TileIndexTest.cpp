@@ -19,10 +19,9 @@ struct ValidityCase {
 
 TEST(TileValidity, FollowsSuitAndValueRanges) {
     const ValidityCase cases[] = {
-        {0x01, true},  {0x09, true},  {0x11, true},  {0x19, true},  {0x29, true},
-        {0x31, true},  {0x35, true},  {0x3F, true},  {0x00, false}, {0x0A, false},
-        {0x10, false}, {0x1A, false}, {0x20, false}, {0x2A, false}, {0x30, false},
-        {0x40, false}, {0x41, false}, {0xFF, false},
+        {0x01, true},  {0x09, true},  {0x11, true},  {0x19, true},  {0x29, true},  {0x31, true},
+        {0x35, true},  {0x3F, true},  {0x00, false}, {0x0A, false}, {0x10, false}, {0x1A, false},
+        {0x20, false}, {0x2A, false}, {0x30, false}, {0x40, false}, {0x41, false}, {0xFF, false},
     };
     LocalGameLogic logic;
     for (const auto& c : cases) {
@@ -124,7 +123,8 @@ TEST(Shuffle, DealsEveryTileOfTheDeckOnce) {
     for (const auto& [cbCard, nCount] : kinds) {
         EXPECT_EQ(nCount, 4) << std::hex << int(cbCard);
         BYTE cbValue = cbCard & 0x0F;
-        bool bDealt = ((cbCard >> 4) == 1 || (cbCard >> 4) == 2) || (cbCard >= 0x35 && cbCard <= 0x37);
+        bool bDealt =
+            ((cbCard >> 4) == 1 || (cbCard >> 4) == 2) || (cbCard >= 0x35 && cbCard <= 0x37);
         EXPECT_TRUE(bDealt && cbValue >= 1 && cbValue <= 9) << std::hex << int(cbCard);
     }
     tw::useStrongRandom();
