@@ -280,6 +280,7 @@ BYTE LocalGameLogic::analyseGangCard(const BYTE cbCardIndex[MAX_INDEX],
                                      tagGangCardResult& GangCardResult, WORD wChairID,
                                      bool bUserListen, const BYTE cbKouCard[], BYTE cbKouCount,
                                      BYTE cbCurrentCard) const {
+    if (!TW_PRECONDITION(LOGIC_SOURCE, cbWeaveCount<=MAX_WEAVE)) return WIK_NULL;
     BYTE cbActionMask = WIK_NULL;
     auto appendGangCard = [&](BYTE cbCardData) {
         if (!TW_PRECONDITION(LOGIC_SOURCE,
@@ -464,6 +465,7 @@ bool LocalGameLogic::isPengPeng(const tagAnalyseItem& AnalyseItem) const {
 bool LocalGameLogic::isQYS(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
                            BYTE cbWeaveCount, const tagAnalyseItem& AnalyseItem, WORD wChairID) {
     if (!TW_PRECONDITION(LOGIC_SOURCE, wChairID<GAME_PLAYER)) return false;
+    if (!TW_PRECONDITION(LOGIC_SOURCE, cbWeaveCount<=MAX_WEAVE)) return false;
     BYTE cbColor = AnalyseItem.cbCenterCard[0] & 0xF0;
     if ((AnalyseItem.cbCardEye & 0xF0) != cbColor) return false;
     for (BYTE cbCenterCard : AnalyseItem.cbCenterCard) {

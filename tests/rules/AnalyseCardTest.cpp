@@ -205,4 +205,17 @@ TEST(OwnKong, OffersConcealedAndAddedKongs) {
     }
 }
 
+TEST(OwnKong, RefusesMoreMeldsThanASeatHas) {
+    LocalGameLogic logic;
+    auto hand = counts("15");
+    auto five = melds("peng:11 peng:12 peng:13 peng:14 peng:15");
+    tagGangCardResult result = {};
+    tw::PreconditionCapture capture;
+    EXPECT_EQ(logic.analyseGangCard(hand.data(), five.data(), five.size(), result, 0, false,
+                                    nullptr, 0, 0x15),
+              WIK_NULL);
+    EXPECT_TRUE(capture.contains("cbWeaveCount<=MAX_WEAVE"));
+    EXPECT_EQ(result.cbCardCount, 0);
+}
+
 }  // namespace

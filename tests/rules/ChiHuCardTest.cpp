@@ -234,6 +234,18 @@ TEST(WinRefusals, ZeroTileAndUnknownChair) {
         WIK_NULL);
     EXPECT_TRUE(capture.contains("wChairID<GAME_PLAYER"));
     EXPECT_TRUE(sub.IsEmpty());
+
+    capture.clear();
+    auto five = melds("peng:11 peng:12 peng:13 peng:14 peng:15");
+    auto single = counts("21");
+    EXPECT_EQ(logic.analyseChiHuCard(single.data(), five.data(), five.size(), 0x21, main, sub, 0,
+                                     nullptr, 0),
+              WIK_NULL);
+    EXPECT_TRUE(capture.contains("cbWeaveCount<=MAX_WEAVE"));
+
+    capture.clear();
+    EXPECT_EQ(logic.analyseChiHuCard(hand.data(), nullptr, 0, 0x1A, main), WIK_NULL);
+    EXPECT_TRUE(capture.contains("isValidCard(cbCurrentCard)"));
 }
 
 }  // namespace

@@ -116,6 +116,13 @@ TEST(ReadyRefusals, ReportInsteadOfCorrupting) {
     EXPECT_TRUE(capture.contains("wChairID<GAME_PLAYER"));
 
     capture.clear();
+    tagKouCardResult result = {};
+    auto five = melds("peng:11 peng:12 peng:13 peng:14 peng:15");
+    EXPECT_EQ(logic.analyseCouCard(hand.data(), five.data(), five.size(), result), WIK_NULL);
+    EXPECT_TRUE(capture.contains("cbWeaveCount<=MAX_WEAVE"));
+    EXPECT_EQ(result.cbCardCount, 0);
+
+    capture.clear();
     auto weave = melds("peng:29");
     EXPECT_EQ(logic.analyseTingCard(hand.data(), weave.data(), weave.size()), WIK_NULL);
     EXPECT_TRUE(capture.contains("(cbLessKindItem+cbWeaveCount)==4"));
