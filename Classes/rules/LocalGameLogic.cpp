@@ -89,7 +89,7 @@ void LocalGameLogic::randCardData(BYTE cbCardData[], BYTE cbMaxCount) const {
 bool LocalGameLogic::removeCard(BYTE cbCardIndex[MAX_INDEX], BYTE cbRemoveCard) const {
     if (!TW_PRECONDITION(LOGIC_SOURCE, isValidCard(cbRemoveCard))) return false;
     if (!TW_PRECONDITION(LOGIC_SOURCE, cbCardIndex[switchToCardIndex(cbRemoveCard)]>0)) {
-        TW_PRECONDITION(LOGIC_SOURCE, false);
+        tw::reportPrecondition(LOGIC_SOURCE, __func__, "false");
         return false;
     }
     --cbCardIndex[switchToCardIndex(cbRemoveCard)];
@@ -99,19 +99,19 @@ bool LocalGameLogic::removeCard(BYTE cbCardIndex[MAX_INDEX], BYTE cbRemoveCard) 
 bool LocalGameLogic::removeCard(BYTE cbCardIndex[MAX_INDEX], const BYTE cbRemoveCard[],
                                 BYTE cbRemoveCount) const {
     for (BYTE i = 0; i < cbRemoveCount; ++i) {
-        bool bRemovable = TW_PRECONDITION(LOGIC_SOURCE, isValidCard(cbRemoveCard[i])) &&
-            TW_PRECONDITION(LOGIC_SOURCE,
-                                          cbCardIndex[switchToCardIndex(cbRemoveCard[i])]>0);
-        if (!bRemovable) {
-            TW_PRECONDITION(LOGIC_SOURCE, false);
-            for (BYTE j = 0; j < i; ++j) {
-                if (TW_PRECONDITION(LOGIC_SOURCE, isValidCard(cbRemoveCard[j]))) {
-                    ++cbCardIndex[switchToCardIndex(cbRemoveCard[j])];
-                }
-            }
-            return false;
+        bool bValid = TW_PRECONDITION(LOGIC_SOURCE, isValidCard(cbRemoveCard[i]));
+        if (bValid &&
+            TW_PRECONDITION(LOGIC_SOURCE, cbCardIndex[switchToCardIndex(cbRemoveCard[i])]>0)) {
+            --cbCardIndex[switchToCardIndex(cbRemoveCard[i])];
+            continue;
         }
-        --cbCardIndex[switchToCardIndex(cbRemoveCard[i])];
+        tw::reportPrecondition(LOGIC_SOURCE, __func__, "false");
+        for (BYTE j = 0; j < i; ++j) {
+            if (TW_PRECONDITION(LOGIC_SOURCE, isValidCard(cbRemoveCard[j]))) {
+                ++cbCardIndex[switchToCardIndex(cbRemoveCard[j])];
+            }
+        }
+        return false;
     }
     return true;
 }
@@ -155,9 +155,9 @@ void LocalGameLogic::clearChairFlags(WORD wChairID) {
 
 namespace {
 
-// Enough room for every candidate of a hand of at most MAX_COUNT tiles: at most four triplets
-// and at most one sequence per tile.
-constexpr BYTE MAX_KIND_ITEM = 18;
+// Room for every candidate of a hand of at most MAX_COUNT tiles: at most four triplets, and a
+// start index yields no more sequences than it holds tiles.
+constexpr BYTE MAX_KIND_ITEM = 4 + MAX_COUNT;
 
 bool isDragon(BYTE cbCardData) { return cbCardData >= 0x35 && cbCardData <= 0x37; }
 
@@ -188,6 +188,45 @@ bool nextCombination(BYTE cbPosition[], BYTE cbChosen, BYTE cbTotal) {
     return false;
 }
 
+// The candidate melds of the counts in index order: a triplet of every honour or numbered kind
+// held three times or more, then as many sequences from a value 1-7 as the fewest of its three
+// counts.
+BYTE collectKindItems(const LocalGameLogic& logic, const BYTE cbCardIndex[MAX_INDEX],
+                      tagKindItem KindItem[MAX_KIND_ITEM]) {
+    BYTE cbKindItemCount = 0;
+    auto addKindItem = [&](BYTE cbWeaveKind, BYTE cbFirstIndex, BYTE cbStep) {
+        tagKindItem& item = KindItem[cbKindItemCount++];
+        item.cbWeaveKind = cbWeaveKind;
+        item.cbCenterCard = logic.switchToCardData(cbFirstIndex);
+        for (BYTE k = 0; k < 3; ++k) item.cbCardIndex[k] = cbFirstIndex + k * cbStep;
+    };
+    for (BYTE i = 9; i < MAX_INDEX; ++i) {
+        if (cbCardIndex[i] >= 3) addKindItem(WIK_PENG, i, 0);
+        if (i > 26 || i % 9 > 6) continue;
+        for (BYTE j = 1; j <= cbCardIndex[i]; ++j) {
+            if (cbCardIndex[i + 1] >= j && cbCardIndex[i + 2] >= j) addKindItem(WIK_LEFT, i, 1);
+        }
+    }
+    return cbKindItemCount;
+}
+
+// Takes the chosen candidates off a copy of the counts; false when some tile is missing.
+bool takeKindItems(BYTE cbCardIndex[MAX_INDEX], const tagKindItem KindItem[],
+                   const BYTE cbPosition[], BYTE cbChosen) {
+    for (BYTE k = 0; k < cbChosen; ++k) {
+        for (BYTE cbIndex : KindItem[cbPosition[k]].cbCardIndex) {
+            if (cbCardIndex[cbIndex] == 0) return false;
+            --cbCardIndex[cbIndex];
+        }
+    }
+    return true;
+}
+
+void appendItem(AnalyseItemArray& AnalyseItemArray, const tagAnalyseItem& AnalyseItem) {
+    AnalyseItemArray.push_back(
+        tw::RefPtr<AnalyseItemClass>::adopt(new AnalyseItemClass(AnalyseItem)));
+}
+
 }  // namespace
 
 bool LocalGameLogic::analyseCard(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
@@ -212,53 +251,27 @@ bool LocalGameLogic::analyseCard(const BYTE cbCardIndex[MAX_INDEX], const tagWea
         BYTE cbEyeIndex = findPairIndex(cbCardIndex);
         if (cbEyeIndex == MAX_INDEX) return false;
         AnalyseItem.cbCardEye = switchToCardData(cbEyeIndex);
-        AnalyseItemArray.push_back(
-            tw::RefPtr<AnalyseItemClass>::adopt(new AnalyseItemClass(AnalyseItem)));
+        appendItem(AnalyseItemArray, AnalyseItem);
         return true;
     }
 
     tagKindItem KindItem[MAX_KIND_ITEM];
-    BYTE cbKindItemCount = 0;
-    auto addKindItem = [&](BYTE cbWeaveKind, BYTE cbFirstIndex, BYTE cbStep) {
-        if (!TW_PRECONDITION(LOGIC_SOURCE, cbKindItemCount<MAX_KIND_ITEM)) return;
-        tagKindItem& item = KindItem[cbKindItemCount++];
-        item.cbWeaveKind = cbWeaveKind;
-        item.cbCenterCard = switchToCardData(cbFirstIndex);
-        for (BYTE k = 0; k < 3; ++k) item.cbCardIndex[k] = cbFirstIndex + k * cbStep;
-    };
-    for (BYTE i = 0; i < MAX_INDEX; ++i) {
-        if (i >= 9 && cbCardIndex[i] >= 3) addKindItem(WIK_PENG, i, 0);
-        if (i >= 9 && i <= 26 && i % 9 <= 6 && cbCardIndex[i] >= 1) {
-            for (BYTE j = 1; j <= cbCardIndex[i]; ++j) {
-                if (cbCardIndex[i + 1] >= j && cbCardIndex[i + 2] >= j) addKindItem(WIK_LEFT, i, 1);
-            }
-        }
-    }
+    BYTE cbKindItemCount = collectKindItems(*this, cbCardIndex, KindItem);
     if (cbKindItemCount < cbLessKindItem) return !AnalyseItemArray.empty();
 
     BYTE cbPosition[MAX_WEAVE] = {0, 1, 2, 3};
     do {
         BYTE cbCardIndexTemp[MAX_INDEX];
         std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
-        bool bEnough = true;
-        for (BYTE k = 0; k < cbLessKindItem && bEnough; ++k) {
-            for (BYTE cbIndex : KindItem[cbPosition[k]].cbCardIndex) {
-                if (cbCardIndexTemp[cbIndex] == 0) {
-                    bEnough = false;
-                    break;
-                }
-                --cbCardIndexTemp[cbIndex];
-            }
-        }
-        BYTE cbEyeIndex = bEnough ? findPairIndex(cbCardIndexTemp) : MAX_INDEX;
+        if (!takeKindItems(cbCardIndexTemp, KindItem, cbPosition, cbLessKindItem)) continue;
+        BYTE cbEyeIndex = findPairIndex(cbCardIndexTemp);
         if (cbEyeIndex == MAX_INDEX) continue;
         AnalyseItem.cbCardEye = switchToCardData(cbEyeIndex);
         for (BYTE k = 0; k < cbLessKindItem; ++k) {
             AnalyseItem.cbWeaveKind[cbWeaveCount + k] = KindItem[cbPosition[k]].cbWeaveKind;
             AnalyseItem.cbCenterCard[cbWeaveCount + k] = KindItem[cbPosition[k]].cbCenterCard;
         }
-        AnalyseItemArray.push_back(
-            tw::RefPtr<AnalyseItemClass>::adopt(new AnalyseItemClass(AnalyseItem)));
+        appendItem(AnalyseItemArray, AnalyseItem);
     } while (nextCombination(cbPosition, cbLessKindItem, cbKindItemCount));
     return !AnalyseItemArray.empty();
 }
