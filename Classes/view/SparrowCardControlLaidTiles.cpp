@@ -81,6 +81,7 @@ void SparrowCardControl::displayCurrentOutCardWithCard(CardSprite* tile) {
         last->setPosition(tile->getPosition());
         tile->setPosition(lastPlace);
     }
+    attachSheet(m_discardSheet, 2);
     CardSprite* discard = CardSprite::spriteWithCard(tile->cardValue(), m_discardSheet, false);
     if (!discard) return;
     discard->setPosition(tile->getPosition());
@@ -101,6 +102,7 @@ void SparrowCardControl::displayOutCardWithCard(std::uint8_t card) {
         start = last->getPosition();
         m_handSheet->removeChild(last, true);
     }
+    attachSheet(m_discardSheet, 2);
     CardSprite* discard = CardSprite::spriteWithCard(card, m_discardSheet, false);
     if (!discard) return;
     discard->setPosition(start);
@@ -307,6 +309,7 @@ bool SparrowCardControl::removeHandSheetByCard(std::uint8_t card, int count) {
 }
 
 void SparrowCardControl::showOperateResultLocation(CardSprite* taken, int extra) {
+    attachSheet(m_meldSheet, sideZOrder());
     const tw::Size size = taken->tileSize();
     const int meld = m_nMeldCount;
     const float b = (isOwn() && m_bHandOpen) ? kOpenedMeldShift : 0;
@@ -329,6 +332,7 @@ void SparrowCardControl::showOperateResultLocation(CardSprite* taken, int extra)
 }
 
 void SparrowCardControl::darkGangCard(std::uint8_t card) {
+    attachSheet(m_meldSheet, sideZOrder());
     if (!m_bHandOpen) {
         if (isOwn()) {
             for (CardSprite* tile : getCardListOfSheet(m_handSheet, card)) {
@@ -370,6 +374,7 @@ void SparrowCardControl::caPaoCard(std::uint8_t card, int slot) {
             target = tw::Point{t.x, t.y - 2 * size.height + 5};
             break;
     }
+    attachSheet(m_meldSheet, sideZOrder());
     CardSprite* tile = CardSprite::spriteWithCard(card, m_meldSheet, false);
     if (!tile) return;
     CardSprite* source = nullptr;

@@ -55,6 +55,8 @@ constexpr float kClaimFrame = 128;
 constexpr int kDiceFrames = 9;
 constexpr float kDieWidth = 53;
 constexpr float kDieHeight = 50;
+constexpr float kDieFrameDelay = 0.15f;
+constexpr float kDiceRest = 1.0f;
 constexpr int kHeapIconFrames = 6;
 constexpr float kEndOpenShift = 60;
 
@@ -221,16 +223,13 @@ void SparrowCardLayer::showSiceAction() {
             texture, tw::Rect{{kDieWidth * (kDiceFrames - 1), 0}, {kDieWidth, kDieHeight}});
         die->setPosition(win.width / 2, 180);
         addChild(die, 5, i == 0 ? kTagDieFirst : kTagDieSecond);
-        tw::Animate* roll =
-            tw::Animate::create(stripAnimation(texture, kDiceFrames, kDieWidth, kDieHeight, 0.15f));
-        if (i == 0) {
-            die->runAction(
-                tw::Sequence::create({roll, tw::DelayTime::create(1.0f),
-                                      tw::CallFunc::create([this] { callbackMethod(); })}));
-        } else {
-            die->runAction(roll);
-        }
+        die->runAction(tw::Animate::create(
+            stripAnimation(texture, kDiceFrames, kDieWidth, kDieHeight, kDieFrameDelay)));
     }
+    // The first die's roll, then a second's rest, then the dice go. One delayed call, so the
+    // end does not depend on how a sequence sums the durations of its parts.
+    tw::performSelector(this, kDiceFrames * kDieFrameDelay + kDiceRest,
+                        [this] { callbackMethod(); });
 }
 
 void SparrowCardLayer::callbackMethod() {
