@@ -353,8 +353,11 @@ BYTE LocalGameLogic::analyseChiHuCard(const BYTE cbCardIndex[MAX_INDEX],
                                                      cbKouCard, cbKouCount)) {
         return WIK_NULL;
     }
+    // The shape tables say quickly whether the search would find anything at all.
     AnalyseItemArray AnalyseItemArray;
-    analyseCard(cbCardIndexTemp, WeaveItem, cbWeaveCount, AnalyseItemArray);
+    if (HandShape::hasDecomposition(cbCardIndexTemp, cbWeaveCount)) {
+        analyseCard(cbCardIndexTemp, WeaveItem, cbWeaveCount, AnalyseItemArray);
+    }
     for (const auto& item : AnalyseItemArray) {
         scoreDecomposition(cbCardIndexTemp, WeaveItem, cbWeaveCount, item->getStruct(),
                            cbCurrentCard, ChiHuRight, ChiHuSubRight, wChairID);

@@ -131,6 +131,13 @@ TEST(FastPathAgreement, ShortWinTestOnRandomDeals) {
         nWins += cbSlow == WIK_CHI_HU;
         ASSERT_EQ(cbFast, cbSlow) << "deal " << n << ": " << hex(hand.data(), MAX_INDEX)
                                   << " melds " << nMelds << " tile " << std::hex << int(cbTile);
+        if (n % 4 == 0) {
+            CChiHuRight main, sub;
+            ASSERT_EQ(logic.analyseChiHuCard(hand.data(), weave.data(), nMelds, cbTile, main, sub,
+                                             n % 3, nullptr, 0),
+                      cbSlow)
+                << "full test, deal " << n << ": " << hex(hand.data(), MAX_INDEX);
+        }
     }
     EXPECT_GT(nWins, kWinDeals / 10);
     EXPECT_LT(nWins, kWinDeals * 9 / 10);
