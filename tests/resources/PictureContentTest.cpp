@@ -120,10 +120,10 @@ TEST(Pictures, AnimationFramesAreDrawnAndChange) {
         int columns, rows;
     };
     const Strip strips[] = {
-        {"sice_icon_1.png", 9, 1},   {"sice_icon_2.png", 9, 1},   {"dsic_icon.png", 8, 1},
-        {"peng_action.png", 8, 1},   {"gang_action.png", 8, 1},   {"ming_action.png", 8, 1},
-        {"hu_action.png", 8, 1},     {"round_action.png", 5, 1},  {"loading_icon.png", 2, 6},
-        {"heapcard_icon.png", 6, 1}, {"arrow_icon.png", 3, 1},    {"time_number.png", 10, 1},
+        {"sice_icon_1.png", 9, 1},   {"sice_icon_2.png", 9, 1},  {"dsic_icon.png", 8, 1},
+        {"peng_action.png", 8, 1},   {"gang_action.png", 8, 1},  {"ming_action.png", 8, 1},
+        {"hu_action.png", 8, 1},     {"round_action.png", 5, 1}, {"loading_icon.png", 2, 6},
+        {"heapcard_icon.png", 6, 1}, {"arrow_icon.png", 3, 1},   {"time_number.png", 10, 1},
     };
     for (const Strip& s : strips) {
         SCOPED_TRACE(s.name);

@@ -37,9 +37,15 @@ TEST_P(EveryResource, ExistsAndIsOfItsKind) {
     ASSERT_TRUE(bytes) << r.name << " is missing";
     std::string error;
     switch (r.kind) {
-        case ResourceKind::Png: EXPECT_TRUE(readPngHeader(*bytes, error)) << error; break;
-        case ResourceKind::Wav: EXPECT_TRUE(readWav(*bytes, error)) << error; break;
-        case ResourceKind::Mp3: EXPECT_TRUE(walkMp3(*bytes, error)) << error; break;
+        case ResourceKind::Png:
+            EXPECT_TRUE(readPngHeader(*bytes, error)) << error;
+            break;
+        case ResourceKind::Wav:
+            EXPECT_TRUE(readWav(*bytes, error)) << error;
+            break;
+        case ResourceKind::Mp3:
+            EXPECT_TRUE(walkMp3(*bytes, error)) << error;
+            break;
     }
 }
 
@@ -76,7 +82,8 @@ TEST_P(GriddedPicture, HoldsItsFrameGrid) {
 
 std::string caseName(const testing::TestParamInfo<ExpectedResource>& info) {
     std::string name = info.param.name;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
     return name;
 }
 

@@ -47,13 +47,11 @@ TEST(Sounds, ClipsStayWithinTheTimeTheirMomentAllows) {
         double minSeconds, maxSeconds;
     };
     const Case cases[] = {
-        {"OUT_CARD.wav", 0.03, 0.5},   {"GAME_WARN.wav", 0.03, 0.5},
-        {"SEND_CARD.wav", 0.05, 0.5},  {"android.wav", 0.1, 0.6},
-        {"DRAW_SICE.wav", 0.8, 2.35},  {"GAME_START.wav", 0.3, 2.0},
-        {"GAME_WIN.wav", 0.5, 3.0},    {"GAME_LOSE.wav", 0.5, 3.0},
-        {"GAME_LOST.wav", 0.5, 3.0},   {"GAME_END.wav", 0.5, 3.0},
-        {"1_T_3_1.wav", 0.3, 2.0},     {"0_PENG_2.wav", 0.2, 2.0},
-        {"1000.wav", 1.0, 9.0},        {"2023.wav", 1.0, 9.0},
+        {"OUT_CARD.wav", 0.03, 0.5}, {"GAME_WARN.wav", 0.03, 0.5}, {"SEND_CARD.wav", 0.05, 0.5},
+        {"android.wav", 0.1, 0.6},   {"DRAW_SICE.wav", 0.8, 2.35}, {"GAME_START.wav", 0.3, 2.0},
+        {"GAME_WIN.wav", 0.5, 3.0},  {"GAME_LOSE.wav", 0.5, 3.0},  {"GAME_LOST.wav", 0.5, 3.0},
+        {"GAME_END.wav", 0.5, 3.0},  {"1_T_3_1.wav", 0.3, 2.0},    {"0_PENG_2.wav", 0.2, 2.0},
+        {"1000.wav", 1.0, 9.0},      {"2023.wav", 1.0, 9.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,14 +20,14 @@ constexpr double kW = 480, kH = 320;
 
 // A fixed pseudo-random sequence for the felt's grain, so the picture is the same each run.
 class Grain {
-public:
+  public:
     explicit Grain(uint32_t seed) : m_state(seed) {}
     double next() {
         m_state = m_state * 1664525u + 1013904223u;
         return (m_state >> 8) / 16777216.0;
     }
 
-private:
+  private:
     uint32_t m_state;
 };
 
@@ -136,7 +136,8 @@ void makeLoadingBackground(const Output& out) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
     radialFill(cr, kW / 2, 180, 320, teal.darker(0.15), night);
-    fanOfTiles(cr, kW / 2, 300, 0.9);
+    // Above the animation (y 120 from the bottom), the status text and the cancel button.
+    fanOfTiles(cr, kW / 2, 205, 0.8);
     TextStyle title;
     title.size = 40;
     title.fill = gold;

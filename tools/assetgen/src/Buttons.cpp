@@ -26,8 +26,8 @@ void makeClaimButtons(const Output& out) {
         const char* caption;
         Color plate;
     };
-    const Claim claims[] = {{"peng", "碰", kOrange}, {"gang", "杠", kBlue},
-                            {"ming", "明", kPurple}, {"hu", "胡", red}};
+    const Claim claims[] = {
+        {"peng", "碰", kOrange}, {"gang", "杠", kBlue}, {"ming", "明", kPurple}, {"hu", "胡", red}};
     for (const Claim& c : claims) {
         ButtonStyle style{48, 48, c.plate, c.caption, 24, true};
         drawButtonPair(out, c.stem, style);
@@ -76,8 +76,7 @@ void makeFormButtons(const Output& out) {
     drawButton(out, "okMenuItem_icon.png", ok, ButtonLook::Pressed);
 }
 
-void drawArrowButton(const Output& out, const std::string& name, bool pointsLeft,
-                     bool pressed) {
+void drawArrowButton(const Output& out, const std::string& name, bool pointsLeft, bool pressed) {
     Canvas canvas(40, 60);
     cairo_t* cr = canvas.cr();
     Color plate = pressed ? gold.darker(0.3) : gold;

@@ -10,7 +10,7 @@ namespace assetgen {
 // drawing context already scaled so that all drawing code works in points. Saving writes
 // a PNG without time chunks, so the same drawing always gives the same bytes.
 class Canvas {
-public:
+  public:
     static constexpr double kScale = 2.0;
 
     Canvas(double widthPoints, double heightPoints);
@@ -26,7 +26,7 @@ public:
     // Writes the picture; throws std::runtime_error when the file cannot be written.
     void save(const std::string& path) const;
 
-private:
+  private:
     double m_width;
     double m_height;
     cairo_surface_t* m_surface;

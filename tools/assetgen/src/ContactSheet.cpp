@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Canvas.h"
-#include "Picture.h"
 #include "Paint.h"
+#include "Picture.h"
 #include "Text.h"
 
 namespace assetgen {

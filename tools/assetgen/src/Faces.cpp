@@ -23,12 +23,13 @@ struct FaceLook {
 
 // Hair, eyes and mouth together are different for every face number below 96.
 FaceLook lookOf(int n) {
-    return {n % 6, (n / 6) % 4, n / 24, (n + n / 6) % 4, (n * 3) % 8, n % 7 == 3, n % 5 == 1};
+    return {n % 6,      (n / 6) % 4, n / 24, (n + n / 6) % 4, (n + 3 * (n / 8)) % 8,
+            n % 7 == 3, n % 5 == 1};
 }
 
 const Color& skinColor(int i) {
-    static const Color skins[4] = {Color::hex(0xF6D2B0), Color::hex(0xE8B58C),
-                                   Color::hex(0xC98D62), Color::hex(0xFBE3CC)};
+    static const Color skins[4] = {Color::hex(0xF6D2B0), Color::hex(0xE8B58C), Color::hex(0xC98D62),
+                                   Color::hex(0xFBE3CC)};
     return skins[i];
 }
 
@@ -40,8 +41,9 @@ const Color& backgroundColor(int i) {
 }
 
 const Color& hairColor(int i) {
-    static const Color hairs[6] = {Color::hex(0x2C1B10), Color::hex(0x6E3B1E), Color::hex(0x111111),
-                                   Color::hex(0xB9770E), Color::hex(0x4A2A14), Color::hex(0x7B241C)};
+    static const Color hairs[6] = {Color::hex(0x2C1B10), Color::hex(0x6E3B1E),
+                                   Color::hex(0x111111), Color::hex(0xB9770E),
+                                   Color::hex(0x4A2A14), Color::hex(0x7B241C)};
     return hairs[i];
 }
 
@@ -91,7 +93,9 @@ void drawHair(cairo_t* cr, int style) {
 void drawEyes(cairo_t* cr, int style) {
     for (double x : {0.39, 0.61}) {
         switch (style) {
-            case 0: fillCircle(cr, x, 0.52, 0.04, ink); break;
+            case 0:
+                fillCircle(cr, x, 0.52, 0.04, ink);
+                break;
             case 1:
                 fillCircle(cr, x, 0.52, 0.06, white);
                 fillCircle(cr, x, 0.53, 0.035, ink);

@@ -31,8 +31,8 @@ void drawSeal(const Output& out, const std::string& name, const char* glyph, con
 }
 
 // A stamp-like label: coloured plate, white caption with a dark outline.
-void drawStamp(const Output& out, const std::string& name, const char* caption, double w,
-               double h, const Color& c, double captionSize) {
+void drawStamp(const Output& out, const std::string& name, const char* caption, double w, double h,
+               const Color& c, double captionSize) {
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     fillRounded(cr, 1, 2, w - 2, h - 2, h * 0.25, {0, 0, 0, 0.35});
@@ -46,8 +46,7 @@ void drawStamp(const Output& out, const std::string& name, const char* caption, 
 }
 
 // A hint banner over the own hand: dark translucent plate with a gold caption.
-void drawHint(const Output& out, const std::string& name, const char* caption,
-              const Color& edge) {
+void drawHint(const Output& out, const std::string& name, const char* caption, const Color& edge) {
     TextStyle t;
     t.size = 15;
     t.fill = cream;
@@ -62,8 +61,8 @@ void drawHint(const Output& out, const std::string& name, const char* caption,
 }
 
 // A plain panel: rounded, dark translucent with a gold rim.
-void drawPanel(const Output& out, const std::string& name, double w, double h,
-               const Color& fill, double radius) {
+void drawPanel(const Output& out, const std::string& name, double w, double h, const Color& fill,
+               double radius) {
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     fillRounded(cr, 1, 2, w - 2, h - 2, radius, {0, 0, 0, 0.3});

@@ -26,7 +26,7 @@ struct Placed {
 };
 
 class Table {
-public:
+  public:
     explicit Table(const std::string& dir)
         : front(dir + "/sparrow_front.png"),
           back(dir + "/sparrow_back.png"),
@@ -87,8 +87,8 @@ void discardPlace(int n, int capacity, int step, int& r, int& c) {
     c = n;
 }
 
-const int kTiles[] = {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x21, 0x22, 0x23,
-                      0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x35, 0x36, 0x37};
+const int kTiles[] = {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x21, 0x22,
+                      0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x35, 0x36, 0x37};
 
 int tileAt(int i) { return kTiles[i % 21]; }
 
@@ -97,8 +97,8 @@ void addDiscards(Table& t) {
         int r, c;
         discardPlace(n, 12, 2, r, c);
         double sw = t.back.width() / 9, sh = t.back.height() / 3;
-        t.add(t.back, 9, 3, cellOf(tileAt(n)), (W - 12 * sw) / 2 + (r + c) * sw,
-              r * (sh - 8) + 70, 3 - (n + 1) / 12);
+        t.add(t.back, 9, 3, cellOf(tileAt(n)), (W - 12 * sw) / 2 + (r + c) * sw, r * (sh - 8) + 70,
+              3 - (n + 1) / 12);
         discardPlace(n, 10, 1, r, c);
         double rw = t.rightBack.width() / 9, rh = t.rightBack.height() / 3;
         t.add(t.rightBack, 9, 3, cellOf(tileAt(n + 5)), W - rw - 95 - r * rw,

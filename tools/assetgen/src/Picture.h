@@ -11,7 +11,7 @@ namespace assetgen {
 
 // A loaded picture with its size in points.
 class Picture {
-public:
+  public:
     explicit Picture(const std::string& path)
         : m_surface(cairo_image_surface_create_from_png(path.c_str())) {
         if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
@@ -44,7 +44,7 @@ public:
         draw(cr, x, y, 0, 0, width(), height(), zoom);
     }
 
-private:
+  private:
     cairo_surface_t* m_surface;
 };
 

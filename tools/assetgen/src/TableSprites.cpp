@@ -102,8 +102,7 @@ void makeDiscardMarker(const Output& out) {
 
 // A claim burst: rays and a ring grow over the frames while the caption scales in; the
 // last frame is the full picture that stays on screen.
-void makeClaimBurst(const Output& out, const std::string& name, const char* glyph,
-                    const Color& c) {
+void makeClaimBurst(const Output& out, const std::string& name, const char* glyph, const Color& c) {
     Canvas canvas(8 * 128, 128);
     cairo_t* cr = canvas.cr();
     for (int f = 0; f < 8; ++f) {
@@ -150,22 +149,24 @@ void makeWallIcons(const Output& out) {
         }
     }
     canvas.save(out.path("heapcard_icon.png"));
-    // The wall in the centre of the table between hands: four sides of face-down tiles.
+    // The wall in the centre of the table between hands: a square of face-down tiles, the
+    // far side first and the near side last so nearer tiles overlap farther ones.
     Canvas wall(120, 80);
     cr = wall.cr();
-    for (int i = 0; i < 9; ++i) {
-        drawTile(cr, 6 + i * 12, 2, TileView::Lying, kFaceDownTile);
+    const double k = 0.6;
+    auto small = [&](double x, double y, TileView view) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, k, k);
+        drawTile(cr, 0, 0, view, kFaceDownTile);
+        cairo_restore(cr);
+    };
+    for (int i = 0; i < 7; ++i) small(17.4 + i * 12, 2, TileView::Lying);
+    for (int i = 0; i < 4; ++i) {
+        small(1, 14 + i * 11, TileView::LeftLying);
+        small(101, 14 + i * 11, TileView::RightLying);
     }
-    cairo_save(cr);
-    cairo_scale(cr, 0.55, 0.55);
-    for (int i = 0; i < 7; ++i) {
-        drawTile(cr, 4, 72 + i * 9, TileView::LeftLying, kFaceDownTile);
-        drawTile(cr, 180, 72 + i * 9, TileView::RightLying, kFaceDownTile);
-    }
-    cairo_restore(cr);
-    for (int i = 0; i < 9; ++i) {
-        drawTile(cr, 6 + i * 12, 46, TileView::Lying, kFaceDownTile);
-    }
+    for (int i = 0; i < 7; ++i) small(17.4 + i * 12, 58.5, TileView::Lying);
     wall.save(out.path("heapcardback_icon.png"));
 }
 

@@ -62,10 +62,13 @@ void drawUpright(cairo_t* cr, double w, double h, double depth, double radius, u
 
 CellSize cellSize(TileView view) {
     switch (view) {
-        case TileView::Front: return {30, 45};
-        case TileView::Lying: return {22, 32};
+        case TileView::Front:
+            return {30, 45};
+        case TileView::Lying:
+            return {22, 32};
         case TileView::LeftLying:
-        case TileView::RightLying: return {30, 22};
+        case TileView::RightLying:
+            return {30, 22};
     }
     return {0, 0};
 }
@@ -75,8 +78,12 @@ void drawTile(cairo_t* cr, double x, double y, TileView view, uint8_t tile) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     switch (view) {
-        case TileView::Front: drawUpright(cr, c.width, c.height, kFrontDepth, 3, tile, 0); break;
-        case TileView::Lying: drawUpright(cr, c.width, c.height, kLyingDepth, 2.5, tile, 0); break;
+        case TileView::Front:
+            drawUpright(cr, c.width, c.height, kFrontDepth, 3, tile, 0);
+            break;
+        case TileView::Lying:
+            drawUpright(cr, c.width, c.height, kLyingDepth, 2.5, tile, 0);
+            break;
         case TileView::LeftLying:
             drawUpright(cr, c.width, c.height, kLyingDepth, 2.5, tile, M_PI / 2);
             break;

@@ -8,10 +8,10 @@ namespace assetgen {
 
 // How a tile picture is seen on the table; each view has its own cell size in points.
 enum class TileView {
-    Front,      // own standing tile, seen from the front: 30 x 45
-    Lying,      // lying face up at the bottom seat: 22 x 32
-    LeftLying,  // lying face up at the left seat, face turned to read from the left: 30 x 22
-    RightLying, // lying face up at the right seat: 30 x 22
+    Front,       // own standing tile, seen from the front: 30 x 45
+    Lying,       // lying face up at the bottom seat: 22 x 32
+    LeftLying,   // lying face up at the left seat, face turned to read from the left: 30 x 22
+    RightLying,  // lying face up at the right seat: 30 x 22
 };
 
 struct CellSize {
