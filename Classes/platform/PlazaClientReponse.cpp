@@ -62,12 +62,13 @@ bool PlazaClientReponse::OnSocketMainLogonWithCommand(CMD_Command Command, void*
 void PlazaClientReponse::OnLogonSuccess(const void* pData, std::uint16_t wDataSize) {
     if (!TW_PRECONDITION(kSource, wDataSize >= sizeof(CMD_GP_LogonSuccessPhone))) return;
     const auto logon = readPayload<CMD_GP_LogonSuccessPhone>(pData, wDataSize);
+    // Taken before the post: an observer may release the request, never the account.
+    OwnUserAccount* pAccount = m_pRequest ? m_pRequest->getAccount() : nullptr;
     tw::NotificationCenter::shared().postNotification(EVENT_SERVER_SUCCESS, nullptr);
 
-    OwnUserAccount* pAccount = m_pRequest ? m_pRequest->getAccount() : nullptr;
     GlobalUserData* pUser = pAccount ? pAccount->getOwnUserData() : nullptr;
     if (!TW_PRECONDITION(kSource, pUser != nullptr)) return;
-    storeLoginSettings(*pUser);
+    storeLoginSettings(*pAccount, *pUser);
     pUser->dwUserID = logon.dwUserID;
     pUser->dwUserNumber = logon.dwUserNumber;
     pUser->wFaceID = logon.wFaceID;
@@ -78,9 +79,9 @@ void PlazaClientReponse::OnLogonSuccess(const void* pData, std::uint16_t wDataSi
 }
 
 // The account name as typed and the digest are kept only when the player asked for it.
-void PlazaClientReponse::storeLoginSettings(const GlobalUserData& user) const {
-    const OwnUserAccount* pAccount = m_pRequest->getAccount();
-    const bool bRemember = pAccount->isRememberPassword();
+void PlazaClientReponse::storeLoginSettings(const OwnUserAccount& account,
+                                            const GlobalUserData& user) {
+    const bool bRemember = account.isRememberPassword();
     tw::UserDefault& settings = tw::UserDefault::shared();
     settings.setStringForKey(
         kUsernameKey,
@@ -89,7 +90,7 @@ void PlazaClientReponse::storeLoginSettings(const GlobalUserData& user) const {
         kPasswordKey, bRemember ? std::string(fieldText(user.szPassword, sizeof(user.szPassword)))
                                 : std::string());
     settings.setBoolForKey(kIsForgetPassKey, bRemember);
-    settings.setBoolForKey(kIsAutoLoginKey, pAccount->isAutoLogin());
+    settings.setBoolForKey(kIsAutoLoginKey, account.isAutoLogin());
 }
 
 void PlazaClientReponse::OnLogonError(const void* pData, std::uint16_t wDataSize) {

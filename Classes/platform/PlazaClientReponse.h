@@ -5,6 +5,7 @@
 #include "Classes/net/ClientReponseDelegate.h"
 #include "Classes/platform/GameServerInfo.h"
 #include "Classes/platform/GlobalUserData.h"
+#include "Classes/platform/OwnUserAccount.h"
 #include "Classes/platform/PlazaMessages.h"
 #include "Classes/platform/RecordList.h"
 #include "engine/core/RefPtr.h"
@@ -31,11 +32,13 @@ class PlazaClientReponse : public ClientReponseDelegate {
     void InsertServerItemToList(const tagGameServer* pServers, std::size_t nCount);
 
     GameServerList* getServerList() const { return m_pServerList.get(); }
+    // The request is going away: later answers are handled without it.
+    void clearRequest() { m_pRequest = nullptr; }
 
   private:
     void OnLogonSuccess(const void* pData, std::uint16_t wDataSize);
     void OnLogonError(const void* pData, std::uint16_t wDataSize);
-    void storeLoginSettings(const GlobalUserData& user) const;
+    static void storeLoginSettings(const OwnUserAccount& account, const GlobalUserData& user);
     void closeConnection();
 
     PlazaClientRequest* m_pRequest;

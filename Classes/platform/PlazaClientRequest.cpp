@@ -32,6 +32,7 @@ PlazaClientRequest::PlazaClientRequest(OwnUserAccount* pAccount)
 PlazaClientRequest::~PlazaClientRequest() {
     m_pSocketDataWrapper->disConnection();
     m_pSocketDataWrapper->setResponseDelegate(nullptr);
+    m_pResponse->clearRequest();
     m_pResponse.reset();
     m_pSocketDataWrapper.reset();
 }

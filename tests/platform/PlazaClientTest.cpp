@@ -192,6 +192,23 @@ TEST_F(PlazaClientTest, RefusalClosesTheConnectionAndReportsOnlyAText) {
     }
 }
 
+TEST_F(PlazaClientTest, ObserversMayReleaseTheClientWhileItIsAnswering) {
+    for (const char* event : {EVENT_SERVER_SUCCESS, EVENT_LIST_FINISH}) {
+        login();
+        tw::NotificationCenter::shared().addObserver(this, event,
+                                                     [this](tw::Ref*) { request.reset(); });
+        ASSERT_TRUE(server.send(1, 100, logonSuccess().bytes()));
+        ASSERT_TRUE(server.send(2, 103, serverEntry(1, "一号").bytes()));
+        ASSERT_TRUE(server.send(2, 104));
+        EXPECT_TRUE(runUntil(server, [&] { return server.clientClosed(); })) << event;
+        tw::NotificationCenter::shared().removeAllObservers(this);
+        EXPECT_FALSE(request) << event;
+        // The own record is still updated when the client went away at the first answer.
+        EXPECT_EQ(account.user.dwUserID, 777u) << event;
+        account.user.dwUserID = 0;
+    }
+}
+
 TEST_F(PlazaClientTest, HostThatDoesNotResolveIsReportedAtOnce) {
     tw::UserDefault::shared().setStringForKey(PlazaClientRequest::kLoginHostKey, "");
     connect();

@@ -353,6 +353,20 @@ TEST_F(RoomClientTest, ReleasingTheRequestClosesTheConnection) {
     EXPECT_TRUE(log.anyContains("~RoomClientRequest socket:"));
 }
 
+TEST_F(RoomClientTest, ObserverMayReleaseTheClientWhileMessagesAreArriving) {
+    enterRoom();
+    tw::NotificationCenter::shared().addObserver(this, EVENT_OUT_CARD,
+                                                 [this](tw::Ref*) { request.reset(); });
+    ASSERT_TRUE(peer.send(100, 101, Bytes(4, 0)));
+    ASSERT_TRUE(peer.send(100, 101, Bytes(4, 0)));
+    EXPECT_TRUE(runUntil(peer, [&] { return peer.clientClosed(); }));
+    runFor(peer, 3.0);
+    tw::NotificationCenter::shared().removeAllObservers(this);
+    EXPECT_FALSE(request);
+    EXPECT_EQ(recorder.count(EVENT_OUT_CARD), 1u);
+    EXPECT_EQ(listener.lost, 0);
+}
+
 TEST_F(RoomClientTest, ServerThatCannotBeReachedIsReportedToTheListener) {
     std::strcpy(server->szServerAddr, "127.0.0.1");
     server->wServerPort = 1;  // nothing listens there
