@@ -6,9 +6,10 @@
 
 // How the nine counts of one numbered suit split: into melds only, into melds and one pair, or
 // not at all. Melds are triplets (at most one per kind, as the decomposition search has it) and
-// sequences. Count vectors with every count at most 4 are answered from a table built once
-// (base-5 key, two bits per entry, about 480 KB); larger counts, which only a tested fifth copy
-// of a tile produces, are answered by an exact search with the same rules.
+// sequences. A suit of a hand holds at most MAX_COUNT tiles, so at most four melds. Count
+// vectors with every count at most 4 are answered from a table built once (base-5 key, two
+// bits per entry, about 480 KB); larger counts, which only a tested fifth copy of a tile
+// produces, are answered by an exact search with the same rules.
 class SuitShapeTable {
   public:
     enum Shape : BYTE { kNone = 0, kMelds = 1, kMeldsAndPair = 2 };

@@ -7,6 +7,7 @@
 
 #include "Classes/rules/EnumeratedAnswers.h"
 #include "Classes/rules/LocalGameLogic.h"
+#include "Classes/rules/SuitShapeTable.h"
 #include "tests/rules/HandFixture.h"
 
 using namespace rules_test;
@@ -193,6 +194,30 @@ TEST(FastPathAgreement, KeptBackTripletsOnRandomDeals) {
         ASSERT_EQ(cbFast, cbSlow);
     }
     EXPECT_GT(nKept, kKeptBackDeals / 20);
+}
+
+// Every count vector of one suit that a hand can hold (each count 0-4, at most 14 tiles): the
+// built table against the search.
+TEST(FastPathAgreement, SuitTableMatchesTheSearchEverywhere) {
+    const SuitShapeTable& table = SuitShapeTable::shared();
+    int nShapes[3] = {};
+    for (std::uint32_t key = 0; key < SuitShapeTable::kKeyCount; key += kScale) {
+        BYTE cbCount[SuitShapeTable::kKinds];
+        std::uint32_t rest = key;
+        int nTiles = 0;
+        for (BYTE& cbKind : cbCount) {
+            cbKind = rest % 5;
+            rest /= 5;
+            nTiles += cbKind;
+        }
+        if (nTiles > MAX_COUNT) continue;
+        ASSERT_EQ(SuitShapeTable::keyOf(cbCount), key);
+        SuitShapeTable::Shape shape = table.shapeOfKey(key);
+        ASSERT_EQ(shape, SuitShapeTable::searchShape(cbCount)) << "key " << key;
+        ++nShapes[shape];
+    }
+    EXPECT_GT(nShapes[SuitShapeTable::kMelds], 0);
+    EXPECT_GT(nShapes[SuitShapeTable::kMeldsAndPair], 0);
 }
 
 struct ExampleHand {
