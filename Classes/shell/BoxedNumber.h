@@ -9,7 +9,7 @@
 // The factories hand the box to the autorelease pool: it lives to the end of the frame
 // unless retained.
 class BoxedNumber : public tw::Ref {
-public:
+  public:
     static BoxedNumber* numberWithInt(int value);
     static BoxedNumber* numberWithUnsignedChar(std::uint8_t value);
     static BoxedNumber* numberWithBool(bool value);
@@ -18,7 +18,7 @@ public:
     std::uint8_t unsignedCharValue() const { return m_cbValue; }
     bool boolValue() const { return m_bValue; }
 
-private:
+  private:
     BoxedNumber() = default;
 
     int m_nValue = 0;

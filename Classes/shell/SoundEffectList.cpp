@@ -6,8 +6,8 @@
 namespace {
 
 constexpr std::array<const char*, 10> kTableSounds = {
-    "android.wav",  "DRAW_SICE.wav", "GAME_END.wav", "GAME_LOSE.wav", "GAME_LOST.wav",
-    "GAME_START.wav", "GAME_WARN.wav", "GAME_WIN.wav", "OUT_CARD.wav", "SEND_CARD.wav"};
+    "android.wav",    "DRAW_SICE.wav", "GAME_END.wav", "GAME_LOSE.wav", "GAME_LOST.wav",
+    "GAME_START.wav", "GAME_WARN.wav", "GAME_WIN.wav", "OUT_CARD.wav",  "SEND_CARD.wav"};
 
 constexpr std::array<const char*, 27> kVoiceNames = {
     "capao", "CHI_HU", "F_1", "F_2", "F_3", "GANG", "PENG", "REPLACE", "S_1",

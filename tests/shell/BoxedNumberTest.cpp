@@ -1,7 +1,6 @@
-#include "Classes/shell/BoxedNumber.h"
-
 #include <gtest/gtest.h>
 
+#include "Classes/shell/BoxedNumber.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Ref.h"
 

@@ -1,0 +1,52 @@
+#include "Classes/shell/EnterStartScene.h"
+
+#include <new>
+
+#include "Classes/shell/GetScaleX.h"
+#include "Classes/shell/MainSysMenu.h"
+#include "Classes/shell/SoundEffectList.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scenes/Director.h"
+
+tw::Scene* EnterStartScene::scene() {
+    tw::Scene* scene = tw::Scene::create();
+    EnterStartScene* layer = node();
+    if (layer != nullptr) scene->addChild(layer);
+    return scene;
+}
+
+EnterStartScene* EnterStartScene::node() {
+    auto* layer = new (std::nothrow) EnterStartScene();
+    if (layer == nullptr) return nullptr;
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool EnterStartScene::init() {
+    const tw::Size win = tw::Director::getInstance()->getWinSize();
+    auto* picture = tw::Sprite::create(kStartPicture);
+    picture->setScaleX(GetScaleX());
+    picture->setPosition(win.width / 2, win.height / 2);
+    addChild(picture, 0);
+    scheduleUpdate();
+    return true;
+}
+
+void EnterStartScene::update(float dt) {
+    // The first update runs before the first frame is drawn; load once the picture shows.
+    if (++m_nUpdates < 2) return;
+    unscheduleUpdate();
+    preloadEffect();
+    tw::Director::getInstance()->replaceScene(MainSysMenu::scene(), false);
+}
+
+void EnterStartScene::preloadEffect() {
+    tw::SimpleAudioEngine* audio = tw::SimpleAudioEngine::getInstance();
+    for (const std::string& name : SoundEffectList::allEffects()) audio->preloadEffect(name);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+
+#include "Classes/platform/GlobalUserData.h"
+#include "engine/app/Application.h"
+
+// The application object: the one place of global state every screen reaches, through
+// GameApplication::shared(). It holds the player's own user record and copies of the stored
+// settings the screens consult often, and the play-mode flag. At launch it runs the start
+// scene, starts the background music and loads the stored settings; in the background it
+// stops the frame loop and pauses the music.
+class GameApplication : public tw::Application {
+  public:
+    static constexpr const char* kBackgroundMusic = "backmusic.mp3";
+    // "--settings FILE" on the command line keeps the stored settings in FILE.
+    static constexpr const char* kSettingsOption = "--settings";
+
+    GameApplication();
+    ~GameApplication() override;
+
+    // The running application object; none before one is made.
+    static GameApplication* shared();
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // Reads the stored settings into the own record and the copies below, and sets the audio
+    // volumes when either stored volume is not 0 (else the audio defaults stay).
+    void loadStoredSettings();
+
+    GlobalUserData* getUserData() { return &m_userData; }
+    // Seconds since the application object was made (the program's start).
+    double secondsSinceStart() const;
+
+    bool isChinese = false;      // voice dialect: true Mandarin, false the regional dialect
+    bool isPower = false;        // piano notes when a tile is raised
+    bool isNetworkGame = false;  // true while the player is on the network game path
+    bool isAutoLogin = false;    // log in without showing the login form
+    bool isForgetPass = false;   // remember the account name and password digest
+
+  private:
+    void applySettingsOption();
+
+    GlobalUserData m_userData;
+    std::chrono::steady_clock::time_point m_startTime;
+};

@@ -1,0 +1,156 @@
+#include "Classes/shell/MainSysMenu.h"
+
+#include <new>
+
+#include "Classes/shell/AlertView.h"
+#include "Classes/shell/DeviceRegistration.h"
+#include "Classes/shell/GameApplication.h"
+#include "Classes/shell/GameSettingsLayer.h"
+#include "Classes/shell/GetScaleX.h"
+#include "Classes/shell/SoundEffectList.h"
+#include "device/SystemVibrate.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scenes/Director.h"
+
+namespace {
+
+struct ItemPictures {
+    const char* normal;
+    const char* selected;
+};
+
+constexpr ItemPictures kItemPictures[4] = {
+    {"network_menu_icon.png", "network_menu_select.png"},
+    {"localgame_menu_icon.png", "localgame_menu_select.png"},
+    {"settings_menu_icon.png", "settings_menu_select.png"},
+    {"back_menu_icon.png", "back_menu_select.png"},
+};
+
+void showNotice(const char* message) {
+    AlertView* alert = AlertView::alertView("提示", message, nullptr, nullptr, nullptr);
+    if (alert != nullptr) alert->show();
+}
+
+}  // namespace
+
+tw::Scene* MainSysMenu::scene() {
+    tw::Scene* scene = tw::Scene::create();
+    MainSysMenu* layer = node();
+    if (layer != nullptr) scene->addChild(layer);
+    return scene;
+}
+
+MainSysMenu* MainSysMenu::node() {
+    auto* layer = new (std::nothrow) MainSysMenu();
+    if (layer == nullptr) return nullptr;
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+MainSysMenu::~MainSysMenu() { unloadEffect(); }
+
+bool MainSysMenu::init() {
+    const tw::Size win = tw::Director::getInstance()->getWinSize();
+    auto* background = tw::Sprite::create(kBackground);
+    background->setScaleX(GetScaleX());
+    background->setPosition(win.width / 2, win.height / 2);
+    addChild(background, 0);
+    addMenu(win.width);
+    addVersionLabel();
+    scheduleUpdate();
+    return true;
+}
+
+float MainSysMenu::itemX(float winWidth, float itemWidth) {
+    const float margin = (winWidth - kDesignWidth) / 4 + 42;
+    return winWidth - itemWidth - margin;
+}
+
+void MainSysMenu::addMenu(float winWidth) {
+    const tw::MenuItem::Callback callbacks[4] = {
+        [this](tw::Ref* sender) { networkGameCallback(sender); },
+        [this](tw::Ref* sender) { LocalGameCallback(sender); },
+        [this](tw::Ref* sender) { SettingsCallback(sender); },
+        [this](tw::Ref* sender) { menuCloseCallback(sender); },
+    };
+    tw::Menu* menu = tw::Menu::create();
+    for (int i = 0; i < 4; ++i) {
+        m_pItems[i] = tw::MenuItemImage::create(kItemPictures[i].normal, kItemPictures[i].selected,
+                                                callbacks[i]);
+        m_pItems[i]->setAnchorPoint(tw::Point(0, 0.5f));
+        menu->addChild(m_pItems[i]);
+    }
+    const float x = itemX(winWidth, m_pItems[0]->getContentSize().width);
+    for (int i = 0; i < 4; ++i) m_pItems[i]->setPosition(x, kTopItemY - i * kItemSpacing);
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+}
+
+void MainSysMenu::addVersionLabel() {
+    const char* version = SystemVibrate::getAppVersion();
+    const std::string text = std::string("版本号:") + (version != nullptr ? version : "");
+    auto* label = tw::Label::create(text, "Helvetica", 14);
+    label->setColor(tw::kColorWhite);
+    label->setAnchorPoint(tw::Point(0, 0));
+    label->setPosition(10, 5);
+    addChild(label);
+}
+
+void MainSysMenu::onEnter() {
+    tw::Layer::onEnter();
+    if (m_bShownOnce) return;
+    m_bShownOnce = true;
+    const GameApplication* app = GameApplication::shared();
+    tw::log("main menu shown %.0f ms after start",
+            app != nullptr ? app->secondsSinceStart() * 1000 : 0.0);
+}
+
+void MainSysMenu::update(float dt) {
+    unscheduleUpdate();
+    DeviceRegistration::sendIfNeeded();
+}
+
+void MainSysMenu::onHttpRequestCompleted(tw::HttpClient* sender, tw::HttpResponse* response) {
+    DeviceRegistration::handleResponse(sender, response);
+}
+
+void MainSysMenu::networkGameCallback(tw::Ref* sender) {
+    if (GameApplication* app = GameApplication::shared()) app->isNetworkGame = true;
+    openNetworkGame();
+}
+
+void MainSysMenu::LocalGameCallback(tw::Ref* sender) {
+    if (GameApplication* app = GameApplication::shared()) app->isNetworkGame = false;
+    openLocalGame();
+}
+
+void MainSysMenu::SettingsCallback(tw::Ref* sender) {
+    tw::Director::getInstance()->pushScene(GameSettingsLayer::scene(), true);
+}
+
+void MainSysMenu::menuCloseCallback(tw::Ref* sender) { tw::Director::getInstance()->end(); }
+
+void MainSysMenu::openNetworkGame() {
+    // Replaced by a push of the login scene once the network game path is built.
+    showNotice("网络游戏暂未开放");
+}
+
+void MainSysMenu::openLocalGame() {
+    // Replaced by a push of the loading scene for the local game once it is built.
+    showNotice("本地游戏暂未开放");
+}
+
+void MainSysMenu::unloadEffect() {
+    tw::SimpleAudioEngine* audio = tw::SimpleAudioEngine::getInstance();
+    for (const std::string& name : SoundEffectList::allEffects()) audio->unloadEffect(name);
+}

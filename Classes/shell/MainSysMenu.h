@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/nodes/Layer.h"
+
+namespace tw {
+class HttpClient;
+class HttpResponse;
+class MenuItem;
+class Ref;
+class Scene;
+}  // namespace tw
+
+// The main menu, the root scene of the program: network game, local game, settings and
+// exit, with the application version at the bottom left. Its first update registers the
+// device once (DeviceRegistration). When it goes away it unloads the effects the start scene
+// preloaded.
+class MainSysMenu : public tw::Layer {
+  public:
+    static constexpr const char* kBackground = "HelloWorld.png";
+    static constexpr float kTopItemY = 245;
+    static constexpr float kItemSpacing = 55;
+
+    static tw::Scene* scene();
+    static MainSysMenu* node();
+    ~MainSysMenu() override;
+
+    bool init();
+    // Logs when the menu first appears, with the time since start (start-up is measured by it).
+    void onEnter() override;
+    void update(float dt) override;
+    static void onHttpRequestCompleted(tw::HttpClient* sender, tw::HttpResponse* response);
+
+    void networkGameCallback(tw::Ref* sender);
+    void LocalGameCallback(tw::Ref* sender);
+    void SettingsCallback(tw::Ref* sender);
+    void menuCloseCallback(tw::Ref* sender);
+    // Unloads the effects of SoundEffectList, in its order.
+    static void unloadEffect();
+
+    // The x of the items' left edges in a window `winWidth` wide, for items `itemWidth` wide.
+    static float itemX(float winWidth, float itemWidth);
+    tw::MenuItem* getItem(int index) const { return m_pItems[index]; }
+
+  private:
+    void addMenu(float winWidth);
+    void addVersionLabel();
+    // Opens the login scene of the network game path.
+    void openNetworkGame();
+    // Opens the offline game against two computer players.
+    void openLocalGame();
+
+    tw::MenuItem* m_pItems[4] = {};  // children of the menu: network, local, settings, exit
+    bool m_bShownOnce = false;
+};

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "Classes/shell/ForegroundColorLayer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/testing/HeadlessTestHarness.h"
+
+namespace {
+
+// A touch-set layer under the dimming layer, like the table layer: counts what reaches it.
+class TableStandIn : public tw::Layer {
+  public:
+    TableStandIn() {
+        setTouchMode(TouchMode::AllAtOnce);
+        setTouchEnabled(true);
+    }
+    void touchesBegan(const std::vector<tw::Touch*>& touches) override {
+        began += static_cast<int>(touches.size());
+    }
+    int began = 0;
+};
+
+TEST(ForegroundColorLayerTest, SwallowsTouchesInsideItsRectangleOnly) {
+    tw::HeadlessTestHarness harness;
+    tw::Scene* scene = tw::Scene::create();
+    auto* table = new TableStandIn();
+    scene->addChild(table);
+    table->release();
+    ForegroundColorLayer* dim = ForegroundColorLayer::layerWithColor({0, 0, 0, 100}, 30, 45);
+    ASSERT_NE(dim, nullptr);
+    dim->setPosition(100, 1);
+    scene->addChild(dim);
+    harness.runWithScene(scene);
+    harness.frame();
+
+    EXPECT_EQ(dim->rect(), tw::Rect(100, 1, 30, 45));
+    struct Case {
+        float x, y;
+        bool reachesTable;
+    };
+    const Case cases[] = {{110, 20, false}, {95, 20, true},  {100, 1, false},
+                          {130, 46, false}, {131, 20, true}, {110, 47, true}};
+    for (const Case& c : cases) {
+        const int before = table->began;
+        harness.tap(c.x, c.y);
+        EXPECT_EQ(table->began - before, c.reachesTable ? 1 : 0) << c.x << "," << c.y;
+    }
+
+    dim->removeFromParent();
+    harness.tap(110, 20);
+    EXPECT_EQ(table->began, 3 + 1) << "a removed layer no longer blocks";
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "Classes/shell/EnterStartScene.h"
+#include "Classes/shell/GameApplication.h"
+#include "Classes/shell/GameSettingsLayer.h"
+#include "Classes/shell/MainSysMenu.h"
+#include "Classes/shell/SettingKeys.h"
+#include "Classes/shell/SoundEffectList.h"
+#include "device/SystemVibrate.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/scenes/Director.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/testing/HeadlessTestHarness.h"
+#include "tests/shell/support/ShellPictures.h"
+
+namespace {
+
+// The menu items are 100 x 40 points: anchored at (0, 0.5), so an item at (x, y) covers
+// x..x+100 and y-20..y+20.
+constexpr float kItemWidth = 100;
+
+std::vector<std::string> effectCalls(const tw::HeadlessTestHarness& harness,
+                                     tw::AudioRecord::Kind kind) {
+    std::vector<std::string> files;
+    for (const tw::AudioRecord& record : harness.audioLog()) {
+        if (record.kind == kind) files.push_back(record.file);
+    }
+    return files;
+}
+
+MainSysMenu* findMenu(tw::Scene* scene) {
+    if (scene == nullptr) return nullptr;
+    for (tw::Node* child : scene->getChildren()) {
+        if (auto* menu = dynamic_cast<MainSysMenu*>(child)) return menu;
+    }
+    return nullptr;
+}
+
+template <class T>
+bool sceneHolds(tw::Scene* scene) {
+    if (scene == nullptr) return false;
+    for (tw::Node* child : scene->getChildren()) {
+        if (dynamic_cast<T*>(child) != nullptr) return true;
+    }
+    return false;
+}
+
+class MainSysMenuTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ShellPictures::addAll(pictures);
+        // Registered already: these tests send no request.
+        tw::UserDefault::shared().setBoolForKey(SettingKeys::kDriverInfo, true);
+    }
+
+    MainSysMenu* showMenu() {
+        harness.runWithScene(MainSysMenu::scene());
+        harness.frame();
+        return findMenu(harness.director().getRunningScene());
+    }
+
+    void tapItem(int index) {
+        harness.tap(MainSysMenu::itemX(480, kItemWidth) + 50, 245 - 55 * index);
+        harness.frame();
+    }
+
+    ScopedSettingsFile settingsFile;
+    ScopedPictureFolder pictures;
+    GameApplication app;
+    tw::HeadlessTestHarness harness;
+};
+
+TEST(MainSysMenuLayoutTest, ItemsStandAtTheRightEdgeForEachWindowWidth) {
+    struct Case {
+        float winWidth;
+        float expectedX;  // for items 100 points wide
+    };
+    for (const Case& c : {Case{480, 438 - kItemWidth}, Case{800, 678 - kItemWidth}}) {
+        ScopedSettingsFile settingsFile;
+        tw::UserDefault::shared().setBoolForKey(SettingKeys::kDriverInfo, true);
+        ScopedPictureFolder pictures;
+        ShellPictures::addAll(pictures);
+        tw::HeadlessTestHarness harness(tw::Size(c.winWidth, 320));
+        harness.runWithScene(MainSysMenu::scene());
+        harness.frame();
+        MainSysMenu* menu = findMenu(harness.director().getRunningScene());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FLOAT_EQ(MainSysMenu::itemX(c.winWidth, kItemWidth), c.expectedX);
+        const float ys[] = {245, 190, 135, 80};
+        for (int i = 0; i < 4; ++i) {
+            tw::MenuItem* item = menu->getItem(i);
+            EXPECT_FLOAT_EQ(item->getPositionX(), c.expectedX) << c.winWidth << " item " << i;
+            EXPECT_FLOAT_EQ(item->getPositionY(), ys[i]) << c.winWidth << " item " << i;
+            EXPECT_EQ(item->getAnchorPoint(), tw::Point(0, 0.5f));
+        }
+        const auto drawn = harness.drawnWithTexture("network_menu_icon.png");
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_FLOAT_EQ(drawn[0].destination.origin.x, c.expectedX);
+        EXPECT_FLOAT_EQ(drawn[0].destination.origin.y, 225);
+        const auto background = harness.drawnWithTexture("HelloWorld.png");
+        ASSERT_EQ(background.size(), 1u);
+        EXPECT_FLOAT_EQ(background[0].destination.size.width, c.winWidth);
+    }
+}
+
+TEST_F(MainSysMenuTest, ShowsTheVersionOfTheApplication) {
+    showMenu();
+    const std::string version = SystemVibrate::getAppVersion();
+    EXPECT_TRUE(harness.isTextShown("版本号:" + version));
+}
+
+TEST_F(MainSysMenuTest, StartSceneShowsThePictureThenPreloadsEveryEffectAndOpensTheMenu) {
+    harness.runWithScene(EnterStartScene::scene());  // draws the first frame
+    EXPECT_TRUE(harness.isDrawn("startimage.png"));
+    EXPECT_TRUE(effectCalls(harness, tw::AudioRecord::Kind::PreloadEffect).empty())
+        << "the picture is on the screen before the sounds load";
+
+    harness.frame();
+    EXPECT_EQ(effectCalls(harness, tw::AudioRecord::Kind::PreloadEffect),
+              SoundEffectList::allEffects());
+    harness.frame();
+    EXPECT_FALSE(harness.director().isTransitioning()) << "the menu comes without a transition";
+    EXPECT_NE(findMenu(harness.director().getRunningScene()), nullptr);
+    EXPECT_TRUE(harness.isDrawn("HelloWorld.png"));
+    EXPECT_FALSE(harness.isDrawn("startimage.png"));
+}
+
+TEST_F(MainSysMenuTest, DestroyingTheMenuUnloadsTheEffectsInOrder) {
+    showMenu();
+    harness.clearAudioLog();
+    harness.director().replaceScene(tw::Scene::create(), false);
+    harness.frame();
+    harness.frame();
+    EXPECT_EQ(effectCalls(harness, tw::AudioRecord::Kind::UnloadEffect),
+              SoundEffectList::allEffects());
+}
+
+TEST_F(MainSysMenuTest, SettingsItemPushesTheSettingsSceneMovingInForAQuarterSecond) {
+    showMenu();
+    tapItem(2);
+    EXPECT_TRUE(harness.director().isTransitioning());
+    harness.advance(0.2);
+    EXPECT_TRUE(harness.director().isTransitioning());
+    harness.advance(0.1);
+    EXPECT_FALSE(harness.director().isTransitioning());
+    EXPECT_TRUE(sceneHolds<GameSettingsLayer>(harness.director().getRunningScene()));
+    EXPECT_EQ(harness.director().getSceneStackSize(), 2u);
+}
+
+TEST_F(MainSysMenuTest, GamePathsSetThePlayModeAndSayTheyAreNotOpenYet) {
+    struct Case {
+        int item;
+        bool networkGame;
+        const char* notice;
+    };
+    showMenu();
+    for (const Case& c : {Case{0, true, "网络游戏暂未开放"}, Case{1, false, "本地游戏暂未开放"}}) {
+        app.isNetworkGame = !c.networkGame;
+        tapItem(c.item);
+        EXPECT_EQ(app.isNetworkGame, c.networkGame) << c.item;
+        EXPECT_TRUE(harness.isTextShown(c.notice)) << c.item;
+        harness.tap(240, 115);  // the dialog's one button
+        harness.frame();
+        EXPECT_FALSE(harness.isTextShown(c.notice)) << c.item;
+    }
+}
+
+TEST_F(MainSysMenuTest, ExitEndsTheProgram) {
+    showMenu();
+    tapItem(3);
+    harness.frame();
+    EXPECT_TRUE(harness.director().isEnded());
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Classes/shell/GameApplication.h"
+#include "Classes/shell/SettingKeys.h"
+#include "Classes/shell/SettingsLayer.h"
+#include "Classes/shell/Slider.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/nodes/Scene.h"
+#include "engine/scenes/Director.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/testing/HeadlessTestHarness.h"
+#include "tests/shell/support/ShellPictures.h"
+
+namespace {
+
+// In a 480-point window the boxes' lower left corners are: piano (180, 115), vibration
+// (180, 75), Mandarin (320, 115), dialect (320, 75); they are 20 x 20 points.
+struct BoxCorner {
+    float x, y;
+};
+constexpr BoxCorner kPiano{180, 115};
+constexpr BoxCorner kVibration{180, 75};
+constexpr BoxCorner kMandarin{320, 115};
+constexpr BoxCorner kDialect{320, 75};
+
+class SettingsLayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ShellPictures::addAll(pictures); }
+
+    SettingsLayer* showPanel(bool overlay) {
+        SettingsLayer* panel = SettingsLayer::settingWithOver(overlay);
+        scene = tw::Scene::create();
+        scene->addChild(panel);
+        harness.runWithScene(scene);
+        harness.frame();
+        return panel;
+    }
+
+    // Whether the box at `corner` shows the ticked picture in the last frame.
+    bool ticked(BoxCorner corner) const {
+        for (const tw::DrawRecord& record : harness.drawnWithTexture("check_select.png")) {
+            if (std::fabs(record.destination.origin.x - corner.x) < 0.01f &&
+                std::fabs(record.destination.origin.y - corner.y) < 0.01f) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void tapBox(BoxCorner corner) {
+        harness.tap(corner.x + 10, corner.y + 10);
+        harness.frame();
+    }
+
+    tw::UserDefault& settings() { return tw::UserDefault::shared(); }
+
+    ScopedSettingsFile settingsFile;
+    ScopedPictureFolder pictures;
+    GameApplication app;
+    tw::HeadlessTestHarness harness;
+    tw::Scene* scene = nullptr;
+};
+
+TEST_F(SettingsLayerTest, BoxesShowTheStoredStates) {
+    settings().setBoolForKey(SettingKeys::kIsPower, true);
+    settings().setBoolForKey(SettingKeys::kIsChinese, true);
+    showPanel(false);
+    EXPECT_TRUE(ticked(kPiano));
+    EXPECT_FALSE(ticked(kVibration));
+    EXPECT_TRUE(ticked(kMandarin));
+    EXPECT_FALSE(ticked(kDialect));
+    for (const char* text : {"音乐", "音效", "钢琴音效", "开启震动", "普通话", "襄阳话"}) {
+        EXPECT_TRUE(harness.isTextShown(text)) << text;
+    }
+}
+
+TEST_F(SettingsLayerTest, DialectBoxesAlwaysTickExactlyOne) {
+    settings().setBoolForKey(SettingKeys::kIsChinese, true);
+    SettingsLayer* panel = showPanel(false);
+    struct Step {
+        BoxCorner tapped;
+        bool expectMandarin;
+    };
+    const Step steps[] = {
+        {kMandarin, false}, {kMandarin, true}, {kDialect, false}, {kDialect, true}};
+    for (const Step& step : steps) {
+        tapBox(step.tapped);
+        EXPECT_EQ(panel->isChineseOn(), step.expectMandarin);
+        EXPECT_EQ(ticked(kMandarin), step.expectMandarin);
+        EXPECT_EQ(ticked(kDialect), !step.expectMandarin);
+    }
+}
+
+TEST_F(SettingsLayerTest, PianoAndVibrationBoxesToggleOnTheirOwn) {
+    SettingsLayer* panel = showPanel(false);
+    tapBox(kPiano);
+    EXPECT_TRUE(panel->isPowerOn());
+    EXPECT_TRUE(ticked(kPiano));
+    EXPECT_FALSE(panel->isLookenOn());
+    tapBox(kVibration);
+    tapBox(kPiano);
+    EXPECT_FALSE(panel->isPowerOn());
+    EXPECT_FALSE(ticked(kPiano));
+    EXPECT_TRUE(panel->isLookenOn());
+    EXPECT_TRUE(ticked(kVibration));
+}
+
+TEST_F(SettingsLayerTest, SlidersShowTheLiveVolumesAndMoveThemAtOnce) {
+    tw::SimpleAudioEngine* audio = tw::SimpleAudioEngine::getInstance();
+    audio->setBackgroundMusicVolume(0.8f);
+    audio->setEffectsVolume(0.3f);
+    SettingsLayer* panel = showPanel(false);
+    EXPECT_FLOAT_EQ(panel->getMusicSlider()->GetValue(), 0.8f);
+    EXPECT_FLOAT_EQ(panel->getEffectsSlider()->GetValue(), 0.3f);
+
+    // The music track runs from x 160 to 360 at y 220; the effects track at y 180.
+    harness.touchDown(160, 220);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0);
+    harness.touchUp(160, 220);
+    harness.touchDown(330, 180);
+    harness.touchMove(360, 200);
+    harness.touchUp(360, 200);
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 1);
+    EXPECT_FLOAT_EQ(panel->keptMusicVolume(), 0);
+    EXPECT_FLOAT_EQ(panel->keptEffectsVolume(), 1);
+}
+
+TEST_F(SettingsLayerTest, SavesTheStatesAndTheKeptVolumes) {
+    settings().setFloatForKey(SettingKeys::kMusicVolume, 0.4f);
+    settings().setFloatForKey(SettingKeys::kEffectsVolume, 0.6f);
+    SettingsLayer* panel = showPanel(false);
+    tapBox(kPiano);
+    tapBox(kVibration);
+    tapBox(kMandarin);
+    panel->saveSettings();
+    EXPECT_TRUE(settings().getBoolForKey(SettingKeys::kIsPower));
+    EXPECT_TRUE(settings().getBoolForKey(SettingKeys::kIsLooken));
+    EXPECT_TRUE(settings().getBoolForKey(SettingKeys::kIsChinese));
+    // No slider moved: the stored volumes stay, not the live ones the sliders show.
+    EXPECT_FLOAT_EQ(settings().getFloatForKey(SettingKeys::kMusicVolume), 0.4f);
+    EXPECT_FLOAT_EQ(settings().getFloatForKey(SettingKeys::kEffectsVolume), 0.6f);
+    EXPECT_TRUE(app.isChinese);
+    EXPECT_TRUE(app.isPower);
+
+    harness.touchDown(260, 220);
+    harness.touchUp(260, 220);
+    panel->saveSettings();
+    EXPECT_FLOAT_EQ(settings().getFloatForKey(SettingKeys::kMusicVolume), 0.5f);
+}
+
+TEST_F(SettingsLayerTest, LeavingTheStageSaves) {
+    showPanel(false);
+    tapBox(kVibration);
+    EXPECT_FALSE(settings().getBoolForKey(SettingKeys::kIsLooken));
+    harness.director().replaceScene(tw::Scene::create(), false);
+    harness.frame();
+    EXPECT_TRUE(settings().getBoolForKey(SettingKeys::kIsLooken));
+}
+
+TEST_F(SettingsLayerTest, OverlayGrowsInAndHidesOnATouchOutside) {
+    SettingsLayer* panel = showPanel(true);
+    EXPECT_EQ(panel->getRect(), tw::Rect(79, 55.5f, 322, 209));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_LT(panel->getScale(), 0.2f);
+    harness.advance(0.26);
+    EXPECT_FLOAT_EQ(panel->getScale(), 1);
+
+    tapBox(kVibration);
+    harness.tap(240, 250);  // inside the panel, on nothing
+    harness.frame();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(settings().hasKey(SettingKeys::kIsLooken));
+
+    harness.tap(20, 20);
+    EXPECT_TRUE(settings().getBoolForKey(SettingKeys::kIsLooken)) << "hiding saves";
+    harness.advance(0.3);
+    EXPECT_FLOAT_EQ(panel->getScale(), 0);
+    EXPECT_TRUE(panel->isVisible()) << "it waits 0.25 s after shrinking";
+    harness.advance(0.25);
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(SettingsLayerTest, HiddenOverlayLetsTouchesThroughAndItsSlidersRest) {
+    SettingsLayer* panel = showPanel(true);
+    harness.advance(0.3);
+    harness.tap(20, 20);
+    harness.advance(0.6);
+    ASSERT_FALSE(panel->isVisible());
+    const float before = tw::SimpleAudioEngine::getInstance()->getBackgroundMusicVolume();
+    harness.touchDown(160, 220);
+    harness.touchUp(160, 220);
+    EXPECT_FLOAT_EQ(tw::SimpleAudioEngine::getInstance()->getBackgroundMusicVolume(), before);
+
+    panel->setIsVisible(true);
+    harness.advance(0.3);
+    EXPECT_FLOAT_EQ(panel->getScale(), 1);
+    harness.touchDown(160, 220);
+    harness.touchUp(160, 220);
+    EXPECT_FLOAT_EQ(tw::SimpleAudioEngine::getInstance()->getBackgroundMusicVolume(), 0);
+}
+
+TEST_F(SettingsLayerTest, ShowingAgainCancelsAHideStillRunning) {
+    SettingsLayer* panel = showPanel(true);
+    harness.advance(0.3);
+    panel->setIsVisible(false);
+    harness.advance(0.1);
+    panel->setIsVisible(true);
+    harness.advance(0.6);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FLOAT_EQ(panel->getScale(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// CPU time of one frame of the main menu: headless (scene walk and draw list) and through
+// SDL's software renderer offscreen (the pixels of a 960 x 640 window), with the real pictures.
+#include <benchmark/benchmark.h>
+
+#include "Classes/shell/MainSysMenu.h"
+#include "Classes/shell/SettingKeys.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Clock.h"
+#include "engine/scenes/Director.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/testing/HeadlessTestHarness.h"
+#include "tests/shell/support/ShellTestFiles.h"
+
+namespace {
+
+void prepareSettings() { tw::UserDefault::shared().setBoolForKey(SettingKeys::kDriverInfo, true); }
+
+void BM_MainMenuFrameHeadless(benchmark::State& state) {
+    ScopedSettingsFile settings;
+    prepareSettings();
+    tw::HeadlessTestHarness harness;
+    harness.runWithScene(MainSysMenu::scene());
+    harness.frame();
+    for (auto _ : state) harness.frame();
+}
+BENCHMARK(BM_MainMenuFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_MainMenuFrameSdlSoftware(benchmark::State& state) {
+    ScopedSettingsFile settings;
+    prepareSettings();
+    tw::RealClock clock;
+    tw::SdlBackend backend(tw::SdlBackend::Mode::Offscreen, clock);
+    if (!backend.openWindow(960, 640, tw::Size(480, 320), "bench")) {
+        state.SkipWithError("SDL offscreen renderer unavailable");
+        return;
+    }
+    tw::Director* director = tw::Director::getInstance();
+    director->setBackend(&backend);
+    director->runWithScene(MainSysMenu::scene());
+    director->drawScene(1.0f / 60);
+    for (auto _ : state) director->drawScene(1.0f / 60);
+    director->reset();
+    director->setBackend(nullptr);
+    backend.closeWindow();
+}
+BENCHMARK(BM_MainMenuFrameSdlSoftware)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

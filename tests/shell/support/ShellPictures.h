@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tests/shell/support/ShellTestFiles.h"
+
+// Pixel sizes of the stand-in pictures the shell tests load (points are half of them), so
+// that every expected position can be worked out by hand.
+namespace ShellPictures {
+
+inline constexpr int kAlertBackHeightPx = 360;  // 180 points
+inline constexpr int kButtonWidthPx = 160;      // 80 x 30 points
+inline constexpr int kTrackWidthPx = 400;       // 200 x 10 points
+inline constexpr int kKnobWidthPx = 40;         // 20 x 20 points
+inline constexpr int kCheckBoxPx = 40;          // 20 x 20 points
+inline constexpr int kMenuItemWidthPx = 200;    // 100 x 40 points
+inline constexpr int kTopButtonWidthPx = 120;   // 60 x 30 points
+
+// Writes every picture the shell's screens name into `folder`.
+void addAll(ScopedPictureFolder& folder);
+
+}  // namespace ShellPictures
