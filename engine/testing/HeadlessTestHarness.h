@@ -6,11 +6,10 @@
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/nodes/Geometry.h"
+#include "engine/scenes/Director.h"
 
 namespace tw {
 
-class Director;
-class Scene;
 
 // Runs the engine headless for a test: the Director on a HeadlessBackend with a virtual clock,
 // frames of 1/60 s, input by tap and touch calls, and questions about what is on screen and

@@ -112,23 +112,23 @@ void TextField::detachWithIME() {
 }
 
 void TextField::insertText(const std::string& utf8) {
-    std::size_t room = m_maxLength == 0 ? utf8.size() : m_maxLength - std::min<std::size_t>(
-                                                            m_maxLength, characterCount(m_text));
+    std::size_t line = utf8.find_first_of("\r\n");
+    std::string typed = utf8.substr(0, line);
+    std::size_t used = characterCount(m_text);
     std::string accepted;
-    for (std::size_t at = 0; at < utf8.size() && room > 0; --room) {
-        std::size_t length = firstCharacterLength(utf8, at);
-        // Line breaks end the input instead of entering it.
-        if (utf8[at] == '\n' || utf8[at] == '\r') {
-            returnPressed();
-            return;
-        }
-        accepted.append(utf8, at, length);
+    for (std::size_t at = 0; at < typed.size(); ++used) {
+        if (m_maxLength != 0 && used >= m_maxLength) break;
+        std::size_t length = firstCharacterLength(typed, at);
+        accepted.append(typed, at, length);
         at += length;
     }
-    if (accepted.empty()) return;
-    m_text += accepted;
-    refresh();
-    if (m_delegate) m_delegate->textFieldTextChanged(this);
+    if (!accepted.empty()) {
+        m_text += accepted;
+        refresh();
+        if (m_delegate) m_delegate->textFieldTextChanged(this);
+    }
+    // A line break ends the input instead of entering it.
+    if (line != std::string::npos) returnPressed();
 }
 
 void TextField::deleteBackward() {

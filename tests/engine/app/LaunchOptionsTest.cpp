@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/LaunchOptions.h"
+
+namespace tw {
+namespace {
+
+bool parse(std::vector<const char*> args, LaunchOptions& options, std::string& error) {
+    args.insert(args.begin(), "tilewright");
+    return LaunchOptions::parse(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(LaunchOptionsParse, ScreenshotWithClicksSeedAndScale) {
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--screenshot", "out.png", "--at", "2.5", "--click", "240,160@1",
+                       "--click", "10.5,20@0.25", "--seed", "7", "--scale", "1", "--extra"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.screenshotFile, "out.png");
+    EXPECT_DOUBLE_EQ(options.screenshotAt, 2.5);
+    ASSERT_EQ(options.clicks.size(), 2u);
+    EXPECT_EQ(options.clicks[1].location, Point(10.5f, 20));
+    EXPECT_DOUBLE_EQ(options.clicks[1].time, 0.25);
+    EXPECT_TRUE(options.seeded);
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_FLOAT_EQ(options.scale, 1);
+    EXPECT_EQ(options.rest, (std::vector<std::string>{"--extra"}));
+}
+
+TEST(LaunchOptionsParse, DefaultsAreAWindowAtTwiceTheDesignSize) {
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({}, options, error));
+    EXPECT_FALSE(options.headless);
+    EXPECT_FLOAT_EQ(options.scale, 2);
+    EXPECT_FALSE(options.seeded);
+    EXPECT_TRUE(options.screenshotFile.empty());
+}
+
+TEST(LaunchOptionsParse, MalformedValuesAreRefusedWithAReason) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--scale"},          {"--scale", "zero"},    {"--scale", "-2"},
+        {"--seed", "12x"},    {"--seed", "-1"},       {"--at", "soon"},
+        {"--click", "1,2"},   {"--click", "a,2@1"},   {"--click", "1,2@-1"},
+        {"--screenshot"},
+    };
+    for (const auto& args : bad) {
+        LaunchOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(args, options, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
+}  // namespace tw

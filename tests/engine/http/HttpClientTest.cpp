@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/http/HttpClient.h"
+#include "engine/testing/HeadlessTestHarness.h"
+#include "tests/engine/support/LoopbackHttpServer.h"
+
+namespace tw {
+namespace {
+
+struct Answer {
+    bool arrived = false;
+    bool succeed = false;
+    long code = 0;
+    std::string body;
+    std::string error;
+    std::string tag;
+    std::thread::id thread;
+};
+
+HttpRequest* getRequest(const std::string& url, const std::string& tag, Answer& answer) {
+    HttpRequest* request = HttpRequest::create();
+    request->setUrl(url);
+    request->setTag(tag);
+    request->setResponseCallback([&answer](HttpClient*, HttpResponse* response) {
+        answer.arrived = true;
+        answer.succeed = response->isSucceed();
+        answer.code = response->getResponseCode();
+        answer.body = response->getResponseDataString();
+        answer.error = response->getErrorBuffer();
+        answer.tag = response->getHttpRequest()->getTag();
+        answer.thread = std::this_thread::get_id();
+    });
+    return request;
+}
+
+TEST(HttpClientGet, AnswersOnTheMainThreadWithStatusAndBody) {
+    HeadlessTestHarness harness;
+    testing::LoopbackHttpServer server(200, "0");
+    Answer answer;
+    HttpClient::getInstance()->send(getRequest(server.url("/phonereg.aspx?PIos=Android"),
+                                               "register info", answer));
+    ASSERT_TRUE(harness.runUntil([&] { return answer.arrived; }));
+    EXPECT_TRUE(answer.succeed);
+    EXPECT_EQ(answer.code, 200);
+    EXPECT_EQ(answer.body, "0");
+    EXPECT_EQ(answer.tag, "register info");
+    EXPECT_EQ(answer.thread, std::this_thread::get_id());
+    EXPECT_EQ(server.requestLines(),
+              (std::vector<std::string>{"GET /phonereg.aspx?PIos=Android HTTP/1.1"}));
+    EXPECT_EQ(HttpClient::getInstance()->pendingCount(), 0u);
+}
+
+TEST(HttpClientGet, AnErrorStatusIsAFailureWithTheStatusKept) {
+    HeadlessTestHarness harness;
+    testing::LoopbackHttpServer server(500, "oops");
+    Answer answer;
+    HttpClient::getInstance()->send(getRequest(server.url("/"), "t", answer));
+    ASSERT_TRUE(harness.runUntil([&] { return answer.arrived; }));
+    EXPECT_FALSE(answer.succeed);
+    EXPECT_EQ(answer.code, 500);
+    EXPECT_FALSE(answer.error.empty());
+}
+
+TEST(HttpClientGet, NoConnectionIsAFailureWithAnErrorText) {
+    HeadlessTestHarness harness;
+    Answer answer;
+    std::string url = "http://127.0.0.1:" + std::to_string(testing::closedLoopbackPort()) + "/";
+    HttpClient::getInstance()->send(getRequest(url, "t", answer));
+    ASSERT_TRUE(harness.runUntil([&] { return answer.arrived; }));
+    EXPECT_FALSE(answer.succeed);
+    EXPECT_EQ(answer.code, 0);
+    EXPECT_FALSE(answer.error.empty());
+}
+
+TEST(HttpClientGet, OnlyHttpUrlsAreFetched) {
+    HeadlessTestHarness harness;
+    Answer answer;
+    HttpClient::getInstance()->send(getRequest("file:///etc/passwd", "t", answer));
+    ASSERT_TRUE(harness.runUntil([&] { return answer.arrived; }));
+    EXPECT_FALSE(answer.succeed);
+    EXPECT_TRUE(answer.body.empty());
+}
+
+TEST(HttpClientGet, EscapesQueryValues) {
+    EXPECT_EQ(HttpClient::escape("Linux 6.1&x=y"), "Linux%206.1%26x%3Dy");
+    EXPECT_EQ(HttpClient::escape("a-b_c.d~e"), "a-b_c.d~e");
+    EXPECT_EQ(HttpClient::escape("中"), "%E4%B8%AD");
+}
+
+}  // namespace
+}  // namespace tw
