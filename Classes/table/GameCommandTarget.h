@@ -6,7 +6,7 @@
 // server, or a server-side table. The computer player talks to the table only through it, so
 // it can play any chair of any table that takes these commands.
 class GameCommandTarget {
-public:
+  public:
     virtual ~GameCommandTarget() = default;
 
     virtual bool OnGameWithCommand(WORD wSubCmdID, const void* pData, WORD wDataSize,

@@ -26,8 +26,8 @@ constexpr float kOutCardAfterClaimDelay = 2.0f;
 }  // namespace
 
 tw::RefPtr<LocalGameAIProcess> LocalGameAIProcess::gameAIWithTarget(GameCommandTarget* pTarget,
-                                                                   WORD wChairID,
-                                                                   tw::Scheduler& scheduler) {
+                                                                    WORD wChairID,
+                                                                    tw::Scheduler& scheduler) {
     auto pAIProcess = tw::RefPtr<LocalGameAIProcess>::adopt(new LocalGameAIProcess(scheduler));
     if (!pAIProcess->initWithTarget(pTarget, wChairID)) return {};
     return pAIProcess;
@@ -36,7 +36,7 @@ tw::RefPtr<LocalGameAIProcess> LocalGameAIProcess::gameAIWithTarget(GameCommandT
 LocalGameAIProcess::~LocalGameAIProcess() { m_scheduler.unscheduleAllForTarget(this); }
 
 bool LocalGameAIProcess::initWithTarget(GameCommandTarget* pTarget, WORD wChairID) {
-    if (!TW_PRECONDITION(kSource, wChairID<GAME_PLAYER)) return false;
+    if (!TW_PRECONDITION(kSource, wChairID < GAME_PLAYER)) return false;
     m_pTarget = pTarget;
     m_wChairID = wChairID;
     return true;
@@ -144,8 +144,7 @@ void LocalGameAIProcess::delayFuncRunForOutCard(float fDelay) {
 void LocalGameAIProcess::performSelector(DelayedMember member, GameOperateNotify* pOperateNotify,
                                          float fDelay) {
     tw::RefPtr<GameOperateNotify> pKept(pOperateNotify);
-    m_scheduler.performAfter(this, fDelay,
-                             [this, member, pKept] { (this->*member)(pKept.get()); });
+    m_scheduler.performAfter(this, fDelay, [this, member, pKept] { (this->*member)(pKept.get()); });
 }
 
 // --- Decisions --------------------------------------------------------------------------
@@ -353,8 +352,8 @@ BYTE LocalGameAIProcess::analyseTingCardWithCurrentCard(BYTE cbCurrentCard) {
 // Adds 1 to cbHuKouCard for every kind that would complete the given tiles with the chair's
 // melds. For an opponent, each three zeros among the tiles are a kept-back triplet, counted
 // as one more meld.
-void LocalGameAIProcess::getHuKouWithCard(const BYTE cbCardData[], BYTE cbCardCount,
-                                          WORD wChairID, BYTE cbHuKouCard[MAX_INDEX]) {
+void LocalGameAIProcess::getHuKouWithCard(const BYTE cbCardData[], BYTE cbCardCount, WORD wChairID,
+                                          BYTE cbHuKouCard[MAX_INDEX]) {
     LocalGameLogic gameLogic;
     BYTE cbCardIndex[MAX_INDEX] = {};
     BYTE cbZeroCount = 0;
@@ -371,9 +370,8 @@ void LocalGameAIProcess::getHuKouWithCard(const BYTE cbCardData[], BYTE cbCardCo
     }
     CChiHuRight ChiHuRight;
     for (BYTE i = 0; i < MAX_INDEX; ++i) {
-        if (gameLogic.analyseChiHuCard(cbCardIndex, m_WeaveItem[wChairID],
-                                       m_cbWeaveCount[wChairID], gameLogic.switchToCardData(i),
-                                       ChiHuRight) == WIK_CHI_HU) {
+        if (gameLogic.analyseChiHuCard(cbCardIndex, m_WeaveItem[wChairID], m_cbWeaveCount[wChairID],
+                                       gameLogic.switchToCardData(i), ChiHuRight) == WIK_CHI_HU) {
             cbHuKouCard[i]++;
         }
     }
@@ -446,8 +444,7 @@ void LocalGameAIProcess::sendOperate(BYTE cbOperateCode, BYTE cbOperateCard, boo
         OperateCard.cbOperateCard[1] = cbOperateCard;
         OperateCard.cbOperateCard[2] = cbOperateCard;
     }
-    m_pTarget->OnGameWithCommand(SUB_C_OPERATE_CARD, &OperateCard, sizeof(OperateCard),
-                                 m_wChairID);
+    m_pTarget->OnGameWithCommand(SUB_C_OPERATE_CARD, &OperateCard, sizeof(OperateCard), m_wChairID);
 }
 
 void LocalGameAIProcess::sendOutCard(BYTE cbCardData) {

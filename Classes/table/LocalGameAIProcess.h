@@ -21,7 +21,7 @@ class GameStartInfo;
 // tiles declared opponents wait for. It acts only through seat commands to its target, so it
 // can play any chair of any table that takes them.
 class LocalGameAIProcess : public tw::Ref {
-public:
+  public:
     static tw::RefPtr<LocalGameAIProcess> gameAIWithTarget(
         GameCommandTarget* pTarget, WORD wChairID,
         tw::Scheduler& scheduler = tw::Scheduler::shared());
@@ -64,7 +64,7 @@ public:
     const BYTE* getHeardCard() const { return m_cbHeardCard; }
     bool isListen() const { return m_bListenSeen[m_wChairID] != 0; }
 
-private:
+  private:
     friend class LocalGameAIProcessTestAccess;
 
     LocalGameAIProcess(tw::Scheduler& scheduler) : m_scheduler(scheduler) {}

@@ -15,7 +15,8 @@ constexpr const char* kSource = "Classes/LocalGameServer";
 LocalGameServer::LocalGameServer(tw::Scheduler& scheduler)
     : m_scheduler(scheduler), m_gameLogic(tw::RefPtr<LocalGameLogic>::adopt(new LocalGameLogic)) {
     for (WORD wChairID = 1; wChairID < GAME_PLAYER; ++wChairID) {
-        m_pAIProcess[wChairID - 1] = LocalGameAIProcess::gameAIWithTarget(this, wChairID, scheduler);
+        m_pAIProcess[wChairID - 1] =
+            LocalGameAIProcess::gameAIWithTarget(this, wChairID, scheduler);
     }
     repositTableFrameSink();
 }
@@ -107,23 +108,29 @@ bool LocalGameServer::OnGameWithCommand(WORD wSubCmdID, const void* pData, WORD 
 
 bool LocalGameServer::runSeatCommand(WORD wSubCmdID, const void* pData, WORD wDataSize,
                                      WORD wChairID) {
-    if (!TW_PRECONDITION(kSource, wChairID<GAME_PLAYER)) return false;
+    if (!TW_PRECONDITION(kSource, wChairID < GAME_PLAYER)) return false;
     if (!TW_PRECONDITION(kSource, (pData != nullptr) || (wDataSize == 0))) return false;
     const auto* pBytes = static_cast<const BYTE*>(pData);
     switch (wSubCmdID) {
         case SUB_C_OUT_CARD:
+            // clang-format off
             if (!TW_PRECONDITION(kSource, wDataSize==sizeof(CMD_S_OutCard))) return false;
+            // clang-format on
             if (m_bHandSettled) return false;
             return OnUserOutCard(wChairID, pBytes[offsetof(CMD_S_OutCard, cbOutCardData)]);
         case SUB_C_OPERATE_CARD:
+            // clang-format off
             if (!TW_PRECONDITION(kSource, wDataSize==sizeof(CMD_C_OperateCard))) return false;
+            // clang-format on
             if (m_bHandSettled) return true;
             return OnUserOperateCard(wChairID, pBytes[0], pBytes + 1);
         case SUB_C_LISTEN_CARD:
             if (m_bHandSettled) return false;
             return OnUserListenCard(wChairID);
         case SUB_C_KOU_CARD: {
+            // clang-format off
             if (!TW_PRECONDITION(kSource, wDataSize==sizeof(CMD_C_KouCard))) return false;
+            // clang-format on
             if (m_bHandSettled) return false;
             CMD_C_KouCard KouCard;
             std::memcpy(&KouCard, pData, sizeof(KouCard));
@@ -136,9 +143,13 @@ bool LocalGameServer::runSeatCommand(WORD wSubCmdID, const void* pData, WORD wDa
 
 bool LocalGameServer::OnUserOutCard(WORD chairID, BYTE cbCardData) {
     if (m_bHandSettled) return false;
+    // clang-format off
     if (!TW_PRECONDITION(kSource, chairID==m_wCurrentUser)) return false;
-    if (!TW_PRECONDITION(kSource, chairID<GAME_PLAYER)) return false;
+    // clang-format on
+    if (!TW_PRECONDITION(kSource, chairID < GAME_PLAYER)) return false;
+    // clang-format off
     if (!TW_PRECONDITION(kSource, m_gameLogic->isValidCard(cbCardData)==true)) return false;
+    // clang-format on
     if (!m_gameLogic->removeCard(m_cbCardIndex[chairID], cbCardData)) {
         TW_PRECONDITION(kSource, false);
         return false;
@@ -167,8 +178,10 @@ bool LocalGameServer::OnUserOutCard(WORD chairID, BYTE cbCardData) {
 }
 
 bool LocalGameServer::dispatchCardData(WORD wCurrentUser, bool bTail) {
+    // clang-format off
     if (!TW_PRECONDITION(kSource, wCurrentUser!=INVALID_CHAIR)) return false;
-    if (!TW_PRECONDITION(kSource, wCurrentUser<GAME_PLAYER)) return false;
+    // clang-format on
+    if (!TW_PRECONDITION(kSource, wCurrentUser < GAME_PLAYER)) return false;
     if (m_bSendStatus != 1 || m_bHandSettled) return false;
 
     if (m_wOutCardUser < GAME_PLAYER && m_cbOutCardData != 0) {

@@ -26,7 +26,7 @@ enum enEstimatKind {
 // deferred step is the end of a hand, run through the scheduler one second after the hand is
 // settled, so the same table can run inside a server process on that process's scheduler.
 class LocalGameServer : public tw::Ref, public GameCommandTarget {
-public:
+  public:
     explicit LocalGameServer(tw::Scheduler& scheduler = tw::Scheduler::shared());
     ~LocalGameServer() override;
 
@@ -79,12 +79,10 @@ public:
     bool isUserListen(WORD wChairID) const { return m_bUserListen[wChairID] != 0; }
     LONG getAllGangScore(WORD wChairID) const { return m_lAllGangScore[wChairID]; }
 
-private:
+  private:
     friend class LocalGameServerTestAccess;
 
-    static WORD nextChair(WORD wChairID) {
-        return static_cast<WORD>((wChairID + 2) % GAME_PLAYER);
-    }
+    static WORD nextChair(WORD wChairID) { return static_cast<WORD>((wChairID + 2) % GAME_PLAYER); }
 
     void dealFromWall();
     bool runSeatCommand(WORD wSubCmdID, const void* pData, WORD wDataSize, WORD wChairID);

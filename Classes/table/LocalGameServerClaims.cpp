@@ -21,7 +21,7 @@ BYTE strongestAction(BYTE cbActionMask) {
 
 bool LocalGameServer::estimateUserRespond(WORD wCenterUser, BYTE cbCenterCard,
                                           enEstimatKind EstimatKind, bool bQiangGang) {
-    if (!TW_PRECONDITION(kSource, wCenterUser<GAME_PLAYER)) return false;
+    if (!TW_PRECONDITION(kSource, wCenterUser < GAME_PLAYER)) return false;
     clearAnswers();
     std::memset(m_cbUserAction, 0, sizeof(m_cbUserAction));
 
@@ -68,8 +68,7 @@ BYTE LocalGameServer::estimateOffer(WORD wChairID, WORD wCenterUser, BYTE cbCent
     BYTE cbChiHu = m_gameLogic->analyseChiHuCard(
         cbCardIndex, m_WeaveItemArray[wChairID], m_cbWeaveItemCount[wChairID], cbCenterCard,
         ChiHuRight, ChiHuSubRight, wChairID, m_cbKouCard[wChairID], m_cbKouCount[wChairID]);
-    const bool bPlainWin =
-        ChiHuRight.isEqualRightWithData(CHR_PI_HU) && ChiHuSubRight.IsEmpty();
+    const bool bPlainWin = ChiHuRight.isEqualRightWithData(CHR_PI_HU) && ChiHuSubRight.IsEmpty();
     const bool bPlainAllowed =
         bListen || m_bGangShangPao || m_bUserListen[wCenterUser] || bQiangGang;
     if (cbChiHu == WIK_CHI_HU && bPlainWin && !bPlainAllowed) cbChiHu = WIK_NULL;
@@ -93,8 +92,10 @@ bool LocalGameServer::sendOperateNotify() {
 bool LocalGameServer::OnUserOperateCard(WORD wChairID, BYTE cbOperateCode,
                                         const BYTE cbOperateCard[3]) {
     if (m_bHandSettled) return true;
-    if (!TW_PRECONDITION(kSource, wChairID<GAME_PLAYER)) return false;
+    if (!TW_PRECONDITION(kSource, wChairID < GAME_PLAYER)) return false;
+    // clang-format off
     if (!TW_PRECONDITION(kSource, (wChairID==m_wCurrentUser)||(m_wCurrentUser==INVALID_CHAIR))) {
+        // clang-format on
         return true;
     }
     if (m_wCurrentUser == wChairID) {
@@ -107,16 +108,23 @@ bool LocalGameServer::OnUserOperateCard(WORD wChairID, BYTE cbOperateCode,
 // is in, the best one is carried out (or the turn resumes when all passed).
 bool LocalGameServer::OnUserAnswerOffer(WORD wChairID, BYTE cbOperateCode,
                                         const BYTE cbOperateCard[3]) {
+    // clang-format off
     if (!TW_PRECONDITION(kSource, m_bResponse[wChairID]==false)) return true;
+    // clang-format on
+    // clang-format off
     if (!TW_PRECONDITION(kSource, m_cbUserAction[wChairID] != WIK_NULL)) return true;
+    // clang-format on
+    // clang-format off
     if (!TW_PRECONDITION(kSource, (cbOperateCode==WIK_NULL)||((m_cbUserAction[wChairID]&cbOperateCode)!=0))) {
+        // clang-format on
         return true;
     }
     // An answer claims only what was offered, and only the offered tile.
-    if (!TW_PRECONDITION(kSource, (m_cbUserAction[wChairID]&cbOperateCode)==cbOperateCode)) {
+    if (!TW_PRECONDITION(kSource, (m_cbUserAction[wChairID] & cbOperateCode) == cbOperateCode)) {
         return true;
     }
-    if (!TW_PRECONDITION(kSource, (cbOperateCode==WIK_NULL)||(cbOperateCard[0]==0)||(cbOperateCard[0]==m_cbProvideCard))) {
+    if (!TW_PRECONDITION(kSource, (cbOperateCode == WIK_NULL) || (cbOperateCard[0] == 0) ||
+                                      (cbOperateCard[0] == m_cbProvideCard))) {
         return true;
     }
 
@@ -190,14 +198,15 @@ void LocalGameServer::passAllOffers() {
 // the provider, the winner reached last takes the kong situations.
 bool LocalGameServer::settleChiHu(WORD wTargetUser, BYTE cbTargetCard) {
     m_cbChiHuCard = cbTargetCard;
-    for (WORD wUser = nextChair(m_wProvideUser); wUser != m_wProvideUser; wUser = nextChair(wUser)) {
+    for (WORD wUser = nextChair(m_wProvideUser); wUser != m_wProvideUser;
+         wUser = nextChair(wUser)) {
         if (!(m_cbPerformAction[wUser] & WIK_CHI_HU)) continue;
         m_ChiHuRight[wUser].SetEmpty();
         m_ChiHuSubRight[wUser].SetEmpty();
         m_dwChiHuKind[wUser] = m_gameLogic->analyseChiHuCard(
-            m_cbCardIndex[wUser], m_WeaveItemArray[wUser], m_cbWeaveItemCount[wUser],
-            m_cbChiHuCard, m_ChiHuRight[wUser], m_ChiHuSubRight[wUser], wUser,
-            m_cbKouCard[wUser], m_cbKouCount[wUser]);
+            m_cbCardIndex[wUser], m_WeaveItemArray[wUser], m_cbWeaveItemCount[wUser], m_cbChiHuCard,
+            m_ChiHuRight[wUser], m_ChiHuSubRight[wUser], wUser, m_cbKouCard[wUser],
+            m_cbKouCount[wUser]);
         if (m_dwChiHuKind[wUser] != WIK_CHI_HU) continue;
         m_cbCardIndex[wUser][m_gameLogic->switchToCardIndex(m_cbChiHuCard)]++;
         wTargetUser = wUser;
@@ -211,7 +220,9 @@ bool LocalGameServer::settleChiHu(WORD wTargetUser, BYTE cbTargetCard) {
 // A pung or kong of the discard: the meld is laid out, the claimer becomes current; after a
 // kong it draws the replacement tile.
 bool LocalGameServer::performClaim(WORD wTargetUser, BYTE cbTargetAction, BYTE cbTargetCard) {
+    // clang-format off
     if (!TW_PRECONDITION(kSource, m_cbWeaveItemCount[wTargetUser]<MAX_WEAVE)) return false;
+    // clang-format on
     const bool bGang = cbTargetAction == WIK_GANG;
     const BYTE cbRemoveCard[3] = {cbTargetCard, cbTargetCard, cbTargetCard};
     if (cbTargetAction != WIK_PENG && !bGang) {
@@ -264,7 +275,9 @@ bool LocalGameServer::OnUserOwnTurnOperate(WORD wChairID, BYTE cbOperateCode,
                                            const BYTE cbOperateCard[3]) {
     if (cbOperateCode == WIK_NULL) return false;
     if ((m_cbUserAction[wChairID] & cbOperateCode) != cbOperateCode) return false;
+    // clang-format off
     if (!TW_PRECONDITION(kSource, (cbOperateCode==WIK_NULL)||(cbOperateCode==WIK_CHI_HU)||(m_gameLogic->isValidCard(cbOperateCard[0])==true))) {
+        // clang-format on
         return false;
     }
     m_bSendStatus = 1;
@@ -289,7 +302,9 @@ bool LocalGameServer::OnUserGangOwnTurn(WORD wChairID, BYTE cbGangCard) {
                 break;
             }
         }
+        // clang-format off
         if (!TW_PRECONDITION(kSource, cbWeaveIndex!=0xFF)) return false;
+        // clang-format on
         tagWeaveItem& WeaveItem = m_WeaveItemArray[wChairID][cbWeaveIndex];
         WeaveItem.cbPublicCard = 1;
         WeaveItem.cbWeaveKind = WIK_GANG;
@@ -297,8 +312,10 @@ bool LocalGameServer::OnUserGangOwnTurn(WORD wChairID, BYTE cbGangCard) {
         WeaveItem.cbCardData[3] = cbGangCard;
         WeaveItem.wProvideUser = wChairID;
     } else {
+        // clang-format off
         if (!TW_PRECONDITION(kSource, m_cbCardIndex[wChairID][cbCardIndex]==4)) return false;
-        if (!TW_PRECONDITION(kSource, m_cbWeaveItemCount[wChairID]<MAX_WEAVE)) return false;
+        // clang-format on
+        if (!TW_PRECONDITION(kSource, m_cbWeaveItemCount[wChairID] < MAX_WEAVE)) return false;
         tagWeaveItem& WeaveItem = m_WeaveItemArray[wChairID][m_cbWeaveItemCount[wChairID]++];
         WeaveItem = tagWeaveItem{};
         WeaveItem.cbWeaveKind = WIK_GANG;
@@ -349,7 +366,7 @@ bool LocalGameServer::OnUserZiMo(WORD wChairID) {
         m_cbProvideCard, m_ChiHuRight[wChairID], m_ChiHuSubRight[wChairID], wChairID,
         m_cbKouCard[wChairID], m_cbKouCount[wChairID]);
     m_cbCardIndex[wChairID][m_gameLogic->switchToCardIndex(m_cbProvideCard)]++;
-    if (!TW_PRECONDITION(kSource, m_dwChiHuKind[wChairID]==WIK_CHI_HU)) return false;
+    if (!TW_PRECONDITION(kSource, m_dwChiHuKind[wChairID] == WIK_CHI_HU)) return false;
 
     m_cbChiHuCard = m_cbProvideCard;
     if (m_bGangStatus) m_ChiHuSubRight[wChairID].orEqualWithRightData(CHR_GANG_KAI);
@@ -359,8 +376,10 @@ bool LocalGameServer::OnUserZiMo(WORD wChairID) {
 
 bool LocalGameServer::OnUserListenCard(WORD wChairID) {
     if (m_bHandSettled) return false;
+    // clang-format off
     if (!TW_PRECONDITION(kSource, wChairID==m_wCurrentUser)) return false;
-    if (!TW_PRECONDITION(kSource, wChairID<GAME_PLAYER)) return false;
+    // clang-format on
+    if (!TW_PRECONDITION(kSource, wChairID < GAME_PLAYER)) return false;
     m_bUserListen[wChairID] = 1;
     if (m_wFirstListenUser == INVALID_CHAIR) m_wFirstListenUser = wChairID;
     sendListenCard(wChairID);
@@ -371,8 +390,8 @@ bool LocalGameServer::OnUserListenCard(WORD wChairID) {
 // the whole hand; one that would break the ready hand, that the hand does not hold three of,
 // or that is already kept back is dropped.
 bool LocalGameServer::OnUserKouCard(WORD wChairID, const CMD_C_KouCard& KouCard) {
-    if (!TW_PRECONDITION(kSource, wChairID<GAME_PLAYER)) return false;
-    if (!TW_PRECONDITION(kSource, KouCard.cbKouCount<=CountArray(KouCard.cbKouCard))) {
+    if (!TW_PRECONDITION(kSource, wChairID < GAME_PLAYER)) return false;
+    if (!TW_PRECONDITION(kSource, KouCard.cbKouCount <= CountArray(KouCard.cbKouCard))) {
         return false;
     }
     for (BYTE i = 0; i < KouCard.cbKouCount; ++i) {
@@ -403,7 +422,8 @@ void LocalGameServer::enterGangScore(WORD wGangUser, WORD wPayUser, LONG lCellTi
 }
 
 void LocalGameServer::addGangScoreToTally() {
-    for (WORD wUser = 0; wUser < GAME_PLAYER; ++wUser) m_lAllGangScore[wUser] += m_lGangScore[wUser];
+    for (WORD wUser = 0; wUser < GAME_PLAYER; ++wUser)
+        m_lAllGangScore[wUser] += m_lGangScore[wUser];
 }
 
 void LocalGameServer::clearAnswers() {

@@ -77,7 +77,8 @@ void LocalGameServer::sendSendCard(WORD wChairID, BYTE cbCardData, bool bTail) {
 }
 
 void LocalGameServer::sendOperateResult(const CMD_S_OperateResult& OperateResult) {
-    auto pOperateResult = tw::RefPtr<GameOperateResult>::adopt(new GameOperateResult(OperateResult));
+    auto pOperateResult =
+        tw::RefPtr<GameOperateResult>::adopt(new GameOperateResult(OperateResult));
     deliverToAll(*this, pOperateResult.get(), &LocalGameServerDelegate::operateResultEvent,
                  &LocalGameAIProcess::operateResultEvent);
 }
@@ -113,7 +114,8 @@ void LocalGameServer::sendOperateNotifyTo(WORD wChairID) {
     OperateNotify.wResumeUser = m_wResumeUser;
     OperateNotify.cbActionMask = m_cbUserAction[wChairID];
     OperateNotify.cbActionCard = m_cbProvideCard;
-    auto pOperateNotify = tw::RefPtr<GameOperateNotify>::adopt(new GameOperateNotify(OperateNotify));
+    auto pOperateNotify =
+        tw::RefPtr<GameOperateNotify>::adopt(new GameOperateNotify(OperateNotify));
     if (wChairID == 0) {
         if (m_pDelegate) m_pDelegate->operateNofifyEvent(pOperateNotify.get());
     } else if (LocalGameAIProcess* pAIProcess = AIProcessWithChair(wChairID)) {

@@ -11,9 +11,9 @@ struct SubRightTimes {
 };
 
 constexpr SubRightTimes kSubRightTimes[] = {
-    {CHR_MING_SI_GUI, 2},   {CHR_SHOU_ZHUA_YI, 2}, {CHR_GANG_KAI, 2},    {CHR_KA_WU_XING, 2},
-    {CHR_GANG_SHANG_PAO, 2}, {CHR_MING_PAI, 2},    {CHR_QIANG_GANG, 2},  {CHR_BAO_HU, 2},
-    {CHR_AN_SI_GUI, 4},     {CHR_XIAO_SAN_YUAN, 4}, {CHR_QING_YI_SE, 4}, {CHR_DA_SAN_YUAN, 8},
+    {CHR_MING_SI_GUI, 2},    {CHR_SHOU_ZHUA_YI, 2},  {CHR_GANG_KAI, 2},   {CHR_KA_WU_XING, 2},
+    {CHR_GANG_SHANG_PAO, 2}, {CHR_MING_PAI, 2},      {CHR_QIANG_GANG, 2}, {CHR_BAO_HU, 2},
+    {CHR_AN_SI_GUI, 4},      {CHR_XIAO_SAN_YUAN, 4}, {CHR_QING_YI_SE, 4}, {CHR_DA_SAN_YUAN, 8},
 };
 
 DWORD rightWord(const CChiHuRight& ChiHuRight) {
@@ -111,7 +111,8 @@ void LocalGameServer::calScore(LONG lScore[GAME_PLAYER]) {
     for (WORD wWinner = 0; wWinner < GAME_PLAYER; ++wWinner) {
         if (m_dwChiHuKind[wWinner] == WIK_NULL) continue;
         for (WORD wPayer = 0; wPayer < GAME_PLAYER; ++wPayer) {
-            const bool bPays = wWinner == m_wProvideUser ? wPayer != wWinner : wPayer == m_wProvideUser;
+            const bool bPays =
+                wWinner == m_wProvideUser ? wPayer != wWinner : wPayer == m_wProvideUser;
             if (!bPays) continue;
             const LONG lScoreTimes = m_bUserListen[wPayer] ? 2 : 1;
             lScore[wPayer] -= m_lCellScore * lScoreTimes;

@@ -303,9 +303,10 @@ TEST_F(ClaimTest, AnswersThatBreakTheRulesAreIgnored) {
         {"an action not offered", [&] { return answer(1, WIK_CHI_HU); },
          "(cbOperateCode==WIK_NULL)||((m_cbUserAction[wChairID]&cbOperateCode)!=0)"},
         {"more than was offered", [&] { return answer(1, WIK_PENG | WIK_GANG); },
-         "(m_cbUserAction[wChairID]&cbOperateCode)==cbOperateCode"},
+         "(m_cbUserAction[wChairID] & cbOperateCode) == cbOperateCode"},
         {"another tile than the offered one", [&] { return answer(1, WIK_PENG, 0x11); },
-         "(cbOperateCode==WIK_NULL)||(cbOperateCard[0]==0)||(cbOperateCard[0]==m_cbProvideCard)"},
+         "(cbOperateCode == WIK_NULL) || (cbOperateCard[0] == 0) || "
+         "(cbOperateCard[0] == m_cbProvideCard)"},
         {"a second answer",
          [&] {
              answer(1, WIK_PENG);

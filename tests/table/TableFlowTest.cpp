@@ -200,8 +200,8 @@ TEST_F(TableTest, BadSeatCommandsAreRefusedWithoutTouchingTheTable) {
         const char* expression;  // nullptr: refused without a report
     } cases[] = {
         {"not the current chair", SUB_C_OUT_CARD, notCurrent, 4, 1, "chairID==m_wCurrentUser"},
-        {"chair out of range", SUB_C_OUT_CARD, outOfRange, 4, 3, "wChairID<GAME_PLAYER"},
-        {"no chair", SUB_C_OUT_CARD, noChair, 4, INVALID_CHAIR, "wChairID<GAME_PLAYER"},
+        {"chair out of range", SUB_C_OUT_CARD, outOfRange, 4, 3, "wChairID < GAME_PLAYER"},
+        {"no chair", SUB_C_OUT_CARD, noChair, 4, INVALID_CHAIR, "wChairID < GAME_PLAYER"},
         {"invalid tile", SUB_C_OUT_CARD, invalidTile, 4, 0,
          "m_gameLogic->isValidCard(cbCardData)==true"},
         {"tile not in hand", SUB_C_OUT_CARD, notInHand, 4, 0, "false"},
