@@ -149,5 +149,40 @@ TEST(Pictures, FullScreenBackgroundsHaveNoTransparentHoles) {
     }
 }
 
+// Pictures whose neighbours on screen leave them a fixed room (sizes in points).
+TEST(Pictures, FitTheRoomTheirNeighboursLeave) {
+    struct Case {
+        const char* name;
+        double maxWidth, maxHeight;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"zimo.png", 52, 50, "win column at W-120, buttons from W-67"},
+        {"fangpao.png", 52, 50, "win column at W-120, buttons from W-67"},
+        {"hu_icon.png", 52, 50, "win column at W-120, buttons from W-67"},
+        {"leftover_icon.png", 44, 44, "centred at W-45 beside the win column"},
+        {"playangin_icon.png", 44, 44, "centred at W-45 beside the win column"},
+        {"bupiao_icon.png", 95, 60, "piao items stand 100 points apart"},
+        {"piaoone_icon.png", 95, 60, "piao items stand 100 points apart"},
+        {"piaotwo_icon.png", 95, 60, "piao items stand 100 points apart"},
+        {"action_back.png", 60, 80, "holds the enlarged tile centred at (24, 37)"},
+        {"smallface_back.png", 50, 50, "the turn ring of 50 points surrounds it"},
+    };
+    for (const Case& c : cases) {
+        Rgba p = load(c.name);
+        EXPECT_LE(p.width / 2.0, c.maxWidth) << c.name << ": " << c.why;
+        EXPECT_LE(p.height / 2.0, c.maxHeight) << c.name << ": " << c.why;
+    }
+}
+
+TEST(Pictures, KeepBackHintLeavesTheConfirmButtonClear) {
+    // The hint is centred at x = 240, the confirm button's left edge is at 275.
+    Rgba hint = load("koucard_notify.png");
+    uint32_t clearFrom = hint.width / 2 + 35 * 2;
+    ASSERT_LT(clearFrom, hint.width + 1);
+    EXPECT_EQ(coverage(hint, {clearFrom, 0, hint.width - clearFrom, hint.height}), 0.0);
+    EXPECT_GT(coverage(hint, {0, 0, hint.width / 2, hint.height}), 0.5);
+}
+
 }  // namespace
 }  // namespace tw::resources

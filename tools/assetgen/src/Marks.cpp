@@ -1,6 +1,7 @@
 // Small pictures laid over the table and the screens: seat marks, result stamps, hint
 // banners, load marks, bubbles, panels, the text field, the slider and the plates behind
 // the claim bar, the clock and the wall count.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -45,18 +46,23 @@ void drawStamp(const Output& out, const std::string& name, const char* caption, 
     canvas.save(out.path(name));
 }
 
-// A hint banner over the own hand: dark translucent plate with a gold caption.
-void drawHint(const Output& out, const std::string& name, const char* caption, const Color& edge) {
+// A hint banner over the own hand: dark translucent plate with a gold caption. The game
+// centres hint pictures at x = 240; `rightEdge` > 0 ends the banner that many points right
+// of the picture's centre, leaving the rest of the picture clear (room for a button).
+void drawHint(const Output& out, const std::string& name, const char* caption, const Color& edge,
+              double rightEdge = 0) {
     TextStyle t;
     t.size = 15;
     t.fill = cream;
     Canvas measure(1, 1);
-    double w = textWidth(measure.cr(), caption, t) + 36;
+    double banner = textWidth(measure.cr(), caption, t) + 36;
+    double w = rightEdge > 0 ? 2 * std::max(banner - rightEdge, rightEdge) : banner;
+    double x = rightEdge > 0 ? w / 2 + rightEdge - banner : 0;
     Canvas canvas(w, 30);
     cairo_t* cr = canvas.cr();
-    fillRounded(cr, 1, 1, w - 2, 28, 14, {0, 0, 0, 0.72});
-    strokeRounded(cr, 1.5, 1.5, w - 3, 27, 13.5, edge, 1.4);
-    drawCentredText(cr, caption, w / 2, 15, t);
+    fillRounded(cr, x + 1, 1, banner - 2, 28, 14, {0, 0, 0, 0.72});
+    strokeRounded(cr, x + 1.5, 1.5, banner - 3, 27, 13.5, edge, 1.4);
+    drawCentredText(cr, caption, x + banner / 2, 15, t);
     canvas.save(out.path(name));
 }
 
@@ -81,8 +87,9 @@ void makeSeatMarks(const Output& out) {
 }
 
 void makeResultMarks(const Output& out) {
-    drawStamp(out, "zimo.png", "自摸", 64, 40, red, 22);
-    drawStamp(out, "fangpao.png", "点炮", 64, 40, Color::hex(0x56677A), 22);
+    // The result's win pictures stand at x = W - 120, left of the buttons at W - 45 ± 22.
+    drawStamp(out, "zimo.png", "自摸", 52, 34, red, 18);
+    drawStamp(out, "fangpao.png", "点炮", 52, 34, Color::hex(0x56677A), 18);
     drawStamp(out, "huangzhuang.png", "荒庄", 120, 56, Color::hex(0x7A5A2B), 34);
     Canvas band(434, 96);
     cairo_t* cr = band.cr();
@@ -99,7 +106,9 @@ void makeResultMarks(const Output& out) {
 
 void makeHints(const Output& out) {
     drawHint(out, "hukou_notify.png", "请选择听牌后要打出的牌", gold);
-    drawHint(out, "koucard_notify.png", "请选择要扣下的牌，再点确认扣牌", gold);
+    // Shown with the confirm button centred at (320, 75), 45 points wide each side: the
+    // banner ends 30 points right of the centre, clear of the button.
+    drawHint(out, "koucard_notify.png", "请选择要扣的牌", gold, 30);
     drawHint(out, "hukou_erro.png", "打出这张牌不能听牌，请重新选择", red);
     drawHint(out, "selectgang_icon.png", "请选择要杠的牌", gold);
 }
