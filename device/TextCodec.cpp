@@ -80,16 +80,18 @@ std::string_view lookAlikeFor(std::string_view character) {
     return {};
 }
 
-// Runs iconv over all of `text`; stops at the first byte it cannot convert.
-void convertRun(iconv_t cd, char*& input, std::size_t& inputLeft, std::string& result) {
+// Runs iconv over the input until it is used up or a byte does not convert; returns 0, or
+// iconv's error for that byte.
+int convertRun(iconv_t cd, char*& input, std::size_t& inputLeft, std::string& result) {
     char chunk[256];
-    std::size_t rc;
-    do {
+    for (;;) {
         char* output = chunk;
         std::size_t outputLeft = sizeof(chunk);
-        rc = iconv(cd, &input, &inputLeft, &output, &outputLeft);
+        const std::size_t rc = iconv(cd, &input, &inputLeft, &output, &outputLeft);
+        const int error = rc == static_cast<std::size_t>(-1) ? errno : 0;
         result.append(chunk, output - chunk);
-    } while (rc == static_cast<std::size_t>(-1) && errno == E2BIG);
+        if (error != E2BIG) return error;
+    }
 }
 
 // Appends what stands for the unconvertible character at `input`: its look-alike, or '?'.
@@ -99,8 +101,7 @@ void convertUnconvertible(iconv_t cd, const char* fromCharset, std::string_view 
     if (!replacement.empty()) {
         char* input = const_cast<char*>(replacement.data());
         std::size_t inputLeft = replacement.size();
-        convertRun(cd, input, inputLeft, result);
-        if (inputLeft == 0) return;
+        if (convertRun(cd, input, inputLeft, result) == 0) return;
     }
     result.push_back('?');
 }
@@ -116,11 +117,11 @@ std::optional<std::string> convertText(std::string_view text, const char* fromCh
     char* input = const_cast<char*>(text.data());
     std::size_t inputLeft = text.size();
     while (inputLeft > 0) {
-        convertRun(handle.get(), input, inputLeft, result);
-        if (inputLeft == 0) break;
+        const int error = convertRun(handle.get(), input, inputLeft, result);
+        if (error == 0) break;
         // A bad or unrepresentable character (EILSEQ), or one cut off at the end (EINVAL).
         const std::size_t skip =
-            errno == EINVAL
+            error == EINVAL
                 ? inputLeft
                 : skipLength(fromCharset, reinterpret_cast<unsigned char*>(input), inputLeft);
         convertUnconvertible(handle.get(), fromCharset, std::string_view(input, skip), result);

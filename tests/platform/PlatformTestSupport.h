@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -106,16 +107,23 @@ class LogLines {
     tw::LogSink m_previous;
 };
 
-// Runs the main thread's timers (0.1 s of virtual time per step) and the server side until
-// `done` holds or `seconds` of real time have passed; true when it holds.
+// Runs the server side and the main thread's timers until `done` holds or `seconds` of real
+// time have passed; true when it holds. Virtual time runs ten times faster than real time,
+// so that the receive pump turns often while a slow machine still stays far from the 30 s
+// after which a silent server counts as lost.
 inline bool runUntil(LoopbackServer& server, const std::function<bool()>& done,
-                     double seconds = 3.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
+                     double seconds = 2.5) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    auto last = Clock::now();
+    while (Clock::now() < deadline) {
         server.pump();
         if (done()) return true;
-        tw::Scheduler::shared().update(0.1f);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto now = Clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        tw::Scheduler::shared().update(static_cast<float>(std::min(10.0 * elapsed, 0.1)));
     }
     server.pump();
     return done();
