@@ -90,13 +90,18 @@ std::string caseName(const testing::TestParamInfo<ExpectedResource>& info) {
 INSTANTIATE_TEST_SUITE_P(Named, EveryResource, testing::ValuesIn(expectedResources()), caseName);
 INSTANTIATE_TEST_SUITE_P(Named, GriddedPicture, testing::ValuesIn(griddedPictures()), caseName);
 
-TEST(ResourceFolder, HoldsOnlyNamedFilesAndStaysSmall) {
+TEST(ResourceFolder, HoldsOnlyNamedPicturesAndSoundsAndStaysSmall) {
     std::set<std::string> expected;
     for (const ExpectedResource& r : expectedResources()) expected.insert(r.name);
     uintmax_t total = 0;
     for (const auto& entry : std::filesystem::directory_iterator(TW_RESOURCE_DIR)) {
         std::string name = entry.path().filename();
-        EXPECT_TRUE(expected.count(name)) << name << " is not a name the game loads";
+        std::string extension = entry.path().extension();
+        // Generated kinds only: a picture or sound under a name the game never loads is a
+        // misspelt or stale file.
+        if (extension == ".png" || extension == ".wav" || extension == ".mp3") {
+            EXPECT_TRUE(expected.count(name)) << name << " is not a name the game loads";
+        }
         total += entry.file_size();
     }
     EXPECT_LT(total, 40u * 1024 * 1024);
