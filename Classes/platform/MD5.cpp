@@ -1,6 +1,5 @@
 #include "Classes/platform/MD5.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -107,7 +106,12 @@ std::string MD5Encode(const char* text) {
     MD5Update(&context, reinterpret_cast<const unsigned char*>(text), std::strlen(text));
     unsigned char digest[16];
     MD5Final(digest, &context);
-    char hex[33];
-    for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-    return std::string(hex, 32);
+    // Each byte as two lowercase hex digits, as "%02x" writes it.
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex(32, '0');
+    for (int i = 0; i < 16; ++i) {
+        hex[2 * i] = kHex[digest[i] >> 4];
+        hex[2 * i + 1] = kHex[digest[i] & 15];
+    }
+    return hex;
 }
