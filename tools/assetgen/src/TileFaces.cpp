@@ -180,19 +180,48 @@ const StickLayout& stickLayout(int n) {
     return layouts[n - 2];
 }
 
-// The one of bamboo: a single tall stick with two leaves, unmistakably "one".
+void fillEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle,
+                 const Color& c) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    setColor(cr, c);
+    cairo_fill(cr);
+}
+
+// The one of bamboo: the bird (幺鸡) on a bamboo perch, as on real tiles.
 void drawOneStick(cairo_t* cr, double w, double h) {
-    drawStick(cr, w / 2, h / 2, w * 0.26, h * 0.86, 0, stickGreen);
-    for (int side : {-1, 1}) {
-        cairo_save(cr);
-        cairo_translate(cr, w / 2, h * 0.36);
-        cairo_rotate(cr, side * 0.9);
-        cairo_scale(cr, w * 0.11, h * 0.2);
-        cairo_arc(cr, 0, -1, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
-        setColor(cr, side < 0 ? dotGreen : stickRed);
-        cairo_fill(cr);
+    drawStick(cr, w * 0.5, h * 0.9, h * 0.09, w * 0.8, M_PI / 2, stickGreen);
+    for (double x : {0.46, 0.58}) {
+        cairo_move_to(cr, x * w, h * 0.66);
+        cairo_line_to(cr, x * w - w * 0.03, h * 0.86);
     }
+    setColor(cr, Color::hex(0xB9770E));
+    cairo_set_line_width(cr, std::max(w * 0.04, 0.5));
+    cairo_stroke(cr);
+    // Tail feathers fanning up behind the body, tipped red.
+    for (int i = 0; i < 3; ++i) {
+        double a = -0.5 - i * 0.35;
+        double fx = w * (0.74 + 0.1 * std::cos(a)), fy = h * (0.42 + 0.14 * std::sin(a));
+        fillEllipse(cr, fx, fy, w * 0.2, w * 0.07, a, stickGreen);
+        fillEllipse(cr, fx + std::cos(a) * w * 0.15, fy + std::sin(a) * w * 0.15, w * 0.06,
+                    w * 0.05, a, stickRed);
+    }
+    fillEllipse(cr, w * 0.52, h * 0.55, w * 0.27, h * 0.15, -0.2, stickGreen);
+    fillEllipse(cr, w * 0.46, h * 0.6, w * 0.16, h * 0.08, -0.2, ivoryShade.darker(0.1));
+    fillEllipse(cr, w * 0.6, h * 0.5, w * 0.18, h * 0.07, -0.45, dotBlue);
+    fillCircle(cr, w * 0.3, h * 0.36, w * 0.15, stickRed);
+    cairo_move_to(cr, w * 0.17, h * 0.33);
+    cairo_line_to(cr, w * 0.04, h * 0.38);
+    cairo_line_to(cr, w * 0.18, h * 0.4);
+    cairo_close_path(cr);
+    setColor(cr, Color::hex(0xE0A526));
+    cairo_fill(cr);
+    fillCircle(cr, w * 0.27, h * 0.34, w * 0.045, ivory);
+    fillCircle(cr, w * 0.265, h * 0.34, w * 0.022, ink);
 }
 
 void drawSticks(cairo_t* cr, int n, double w, double h) {
