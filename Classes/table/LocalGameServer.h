@@ -27,6 +27,7 @@ enum enEstimatKind {
 // settled, so the same table can run inside a server process on that process's scheduler.
 class LocalGameServer : public tw::Ref, public GameCommandTarget {
   public:
+    // The scheduler runs the table's delayed steps and must outlive the server.
     explicit LocalGameServer(tw::Scheduler& scheduler = tw::Scheduler::shared());
     ~LocalGameServer() override;
 

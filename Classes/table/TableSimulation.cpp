@@ -13,10 +13,7 @@ TableSimulation::TableSimulation()
     m_pServer->setDelegate(this);
 }
 
-TableSimulation::~TableSimulation() {
-    m_pServer->setDelegate(nullptr);
-    m_scheduler.unscheduleAllForTarget(this);
-}
+TableSimulation::~TableSimulation() { m_pServer->setDelegate(nullptr); }
 
 bool TableSimulation::playHand(HandResult& result) {
     m_pGameEnd.reset();

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "Classes/rules/LocalGameLogic.h"
+#include "Classes/table/LocalGameAIProcess.h"
 #include "engine/core/Random.h"
 #include "tests/table/TableFixture.h"
 
@@ -231,4 +232,43 @@ TEST_F(TableTest, BadSeatCommandsAreRefusedWithoutTouchingTheTable) {
         EXPECT_EQ(after.cbLeftCardCount, before.cbLeftCardCount);
         EXPECT_EQ(after.nOuts, before.nOuts);
     }
+}
+
+// Chair 0's delegate hears every event first, then the computer players of chairs 1 and 2,
+// each with its own hand.
+TEST(TableDelivery, ChairZeroFirstThenTheComputerPlayersWithTheirOwnTiles) {
+    tw::Scheduler scheduler;
+    auto server = tw::RefPtr<LocalGameServer>::adopt(new LocalGameServer(scheduler));
+    struct FirstSeat : RecordingDelegate {
+        LocalGameServer* pServer = nullptr;
+        bool bOthersServedFirst = false;
+        void gameStartEvent(GameStartInfo* info) override {
+            for (WORD wChairID = 1; wChairID < GAME_PLAYER; ++wChairID) {
+                if (pServer->AIProcessWithChair(wChairID)->getHandSlotCount() != 0) {
+                    bOthersServedFirst = true;
+                }
+            }
+            RecordingDelegate::gameStartEvent(info);
+        }
+    } seat;
+    seat.pServer = server.get();
+    server->setDelegate(&seat);
+    EXPECT_EQ(server->AIProcessWithChair(0), nullptr);
+    EXPECT_EQ(server->AIProcessWithChair(3), nullptr);
+
+    const Tiles wall = buildWall(kQuietHands, 0x16, {});
+    LocalGameServerTestAccess::dealWall(*server, wall.data(), 1);
+    EXPECT_FALSE(seat.bOthersServedFirst);
+    for (WORD wChairID = 1; wChairID < GAME_PLAYER; ++wChairID) {
+        SCOPED_TRACE(wChairID);
+        const LocalGameAIProcess* pPlayer = server->AIProcessWithChair(wChairID);
+        ASSERT_NE(pPlayer, nullptr);
+        EXPECT_EQ(pPlayer->getChairID(), wChairID);
+        Tiles held(pPlayer->getHandCard(), pPlayer->getHandCard() + MAX_COUNT);
+        held.erase(std::remove(held.begin(), held.end(), 0), held.end());
+        Tiles dealt = kQuietHands[wChairID];
+        if (wChairID == 1) dealt.push_back(0x16);
+        EXPECT_EQ(held, sortedTiles(dealt));
+    }
+    server->setDelegate(nullptr);
 }
