@@ -129,6 +129,22 @@ TEST_F(RoomClientTest, LogonGoesOutAtOnceWithTheOwnIdAndDigest) {
     EXPECT_FALSE(log.anyContains(MD5Encode("secret")));
 }
 
+TEST_F(RoomClientTest, ClientWithoutAnAccountUsesTheSharedOneOrSendsNothing) {
+    tw::PreconditionCapture capture;
+    OwnUserAccount::setShared(nullptr);
+    request = tw::RefPtr<RoomClientRequest>::adopt(new RoomClientRequest(server.get()));
+    EXPECT_TRUE(capture.contains("pUser != nullptr"));
+    runFor(peer, 0.5);
+    EXPECT_TRUE(peer.packets().empty());
+
+    OwnUserAccount::setShared(&account);
+    request = tw::RefPtr<RoomClientRequest>::adopt(new RoomClientRequest(server.get()));
+    ASSERT_TRUE(runUntil(peer, [&] { return peer.packets().size() == 1; }));
+    const Bytes& logon = peer.packets()[0].Payload;
+    EXPECT_EQ(logon[0] | logon[1] << 8, 4242);
+    OwnUserAccount::setShared(nullptr);
+}
+
 TEST_F(RoomClientTest, RequestsPutTheirBytesOnTheWire) {
     enterRoom();
     std::strcpy(account.user.szName, "me");
