@@ -15,6 +15,21 @@ if [ "${1:-}" = "--contact" ]; then
     contact=${2:?"--contact needs a folder"}
 fi
 
+# Stop early, with the package to install, when a tool is missing.
+need() { # command package
+    command -v "$1" >/dev/null 2>&1 || { echo "assetgen: $1 not found (install $2)" >&2; exit 1; }
+}
+need g++ g++
+need pkg-config pkg-config
+need espeak-ng espeak-ng
+need sox sox
+pkg-config --exists pangocairo cairo ||
+    { echo "assetgen: cairo/pango not found (install libcairo2-dev libpango1.0-dev)" >&2; exit 1; }
+sox -h | grep -q 'FORMATS:.* mp3' ||
+    { echo "assetgen: sox cannot write MP3 (install libsox-fmt-mp3)" >&2; exit 1; }
+fc-list | grep -q 'Noto Sans CJK' ||
+    { echo "assetgen: Noto Sans CJK not found (install fonts-noto-cjk)" >&2; exit 1; }
+
 mkdir -p "$build"
 # shellcheck disable=SC2046
 g++ -std=c++20 -O2 -Wall -Wextra -o "$build/assetgen" "$here"/src/*.cpp \

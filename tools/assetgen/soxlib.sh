@@ -10,6 +10,7 @@ level() {
         /Maximum amplitude/ { peak = $3 }
         /RMS +amplitude/ { rms = $3 }
         END {
+            if (rms == 0) { print "silent clip" > "/dev/stderr"; exit 1 }
             g = target / rms
             if (peak * g > 0.95) g = 0.95 / peak
             printf "%.2f", 20 * log(g) / log(10)
