@@ -67,7 +67,7 @@ class LocalGameAIProcess : public tw::Ref {
   private:
     friend class LocalGameAIProcessTestAccess;
 
-    LocalGameAIProcess(tw::Scheduler& scheduler) : m_scheduler(scheduler) {}
+    explicit LocalGameAIProcess(tw::Scheduler& scheduler) : m_scheduler(scheduler) {}
 
     void clearHand();
     BYTE countHand(BYTE cbCardIndex[MAX_INDEX]) const;
