@@ -168,6 +168,35 @@ TEST_F(RoomClientReponseTest, EveryMessageIsSizeCheckedBeforeItIsRead) {
     }
 }
 
+TEST_F(RoomClientReponseTest, RandomPayloadsOfEverySizeNeverPostWhenRefused) {
+    // Each handled command with payloads of every size up to past its largest structure,
+    // random bytes inside; the exact-size buffers let the address sanitizer see any read
+    // past the payload.
+    const std::vector<std::pair<std::uint16_t, std::uint16_t>> commands = {
+        {1, 101},   {2, 100},   {2, 101},   {2, 102},   {2, 103},   {2, 200},
+        {3, 100},   {4, 100},   {4, 101},   {10, 100},  {11, 100},  {100, 100},
+        {100, 101}, {100, 102}, {100, 104}, {100, 105}, {100, 106}, {100, 107},
+        {100, 109}, {100, 110}, {101, 100}, {101, 101}, {101, 200}, {101, 300},
+    };
+    std::uint32_t seed = 12345;
+    auto nextByte = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(seed >> 16);
+    };
+    for (const auto& [main, sub] : commands) {
+        for (std::size_t size = 0; size <= 520; ++size) {
+            Bytes payload(size);
+            for (std::uint8_t& byte : payload) byte = nextByte();
+            recorder.posts.clear();
+            const bool accepted = feed(main, sub, payload);
+            EXPECT_LE(recorder.posts.size(), 1u) << main << "/" << sub << " size " << size;
+            if (!accepted) {
+                EXPECT_TRUE(recorder.posts.empty()) << main << "/" << sub << " size " << size;
+            }
+        }
+    }
+}
+
 TEST_F(RoomClientReponseTest, SceneStructureFollowsTheLastOption) {
     struct Step {
         const char* name;
