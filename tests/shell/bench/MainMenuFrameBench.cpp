@@ -1,5 +1,5 @@
 // CPU time of one frame of the main menu: headless (scene walk and draw list) and through
-// SDL's software renderer offscreen (the pixels of a 960 x 640 window), with the real pictures.
+// SDL's software renderer offscreen, with the real pictures.
 #include <benchmark/benchmark.h>
 
 #include "Classes/shell/MainSysMenu.h"
@@ -25,12 +25,14 @@ void BM_MainMenuFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuFrameHeadless)->Unit(benchmark::kMicrosecond);
 
+// The window is state.range(0) pixels per point.
 void BM_MainMenuFrameSdlSoftware(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
     ScopedSettingsFile settings;
     prepareSettings();
     tw::RealClock clock;
     tw::SdlBackend backend(tw::SdlBackend::Mode::Offscreen, clock);
-    if (!backend.openWindow(960, 640, tw::Size(480, 320), "bench")) {
+    if (!backend.openWindow(480 * scale, 320 * scale, tw::Size(480, 320), "bench")) {
         state.SkipWithError("SDL offscreen renderer unavailable");
         return;
     }
@@ -43,6 +45,8 @@ void BM_MainMenuFrameSdlSoftware(benchmark::State& state) {
     director->setBackend(nullptr);
     backend.closeWindow();
 }
-BENCHMARK(BM_MainMenuFrameSdlSoftware)->Unit(benchmark::kMicrosecond);
+// SDL 2.26's software renderer crashes on a textured triangle as large as a 960 x 640
+// window, so the offscreen figure is taken on a 480 x 320 window.
+BENCHMARK(BM_MainMenuFrameSdlSoftware)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
