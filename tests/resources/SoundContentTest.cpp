@@ -93,6 +93,7 @@ TEST(Sounds, AnnouncementsOfDifferentTilesDiffer) {
 TEST(Sounds, MusicLoopsLongEnoughAndPianoNotesAreShortMp3s) {
     auto music = loadMp3("backmusic.mp3");
     ASSERT_TRUE(music);
+    EXPECT_EQ(music->sampleRate, 22050u);
     EXPECT_GE(music->seconds, 30.0);
     EXPECT_LE(music->seconds, 120.0);
     for (int note = 14; note <= 26; ++note) {
@@ -101,6 +102,7 @@ TEST(Sounds, MusicLoopsLongEnoughAndPianoNotesAreShortMp3s) {
         EXPECT_GT(piano->seconds, 0.2) << note;
         EXPECT_LT(piano->seconds, 1.5) << note;
         EXPECT_EQ(piano->channels, 1) << note;
+        EXPECT_EQ(piano->sampleRate, 22050u) << note;
     }
 }
 
