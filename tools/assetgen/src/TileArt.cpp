@@ -39,19 +39,22 @@ void drawBackBody(cairo_t* cr, double w, double h, double depth, double radius) 
     strokeRounded(cr, 0.4, 0.4, w - 0.8, h - 0.8, radius, tileGreenDark.darker(0.3), 0.7);
 }
 
+// Draws an upright tile; `angle` turns the face for the side seats, `clearBelow` keeps the
+// bottom of the face free where the next row of discards overlaps it.
 void drawUpright(cairo_t* cr, double w, double h, double depth, double radius, uint8_t tile,
-                 double angle) {
+                 double angle, double clearBelow = 0) {
     if (tile == kFaceDownTile) {
         drawBackBody(cr, w, h, depth, radius);
         return;
     }
     drawBody(cr, w, h, depth, radius);
-    double inset = std::max(2.5, w * 0.1);
-    double faceW = angle == 0 ? w - 2 * inset : h - depth - 2 * inset;
-    double faceH = angle == 0 ? h - depth - 2 * inset : w - 2 * inset;
+    double inset = angle == 0 ? std::max(2.5, w * 0.1) : 2.0;
+    double faceTall = h - depth - clearBelow;
+    double faceW = angle == 0 ? w - 2 * inset : faceTall - 2 * inset;
+    double faceH = angle == 0 ? faceTall - 2 * inset : w - 2 * inset;
     cairo_save(cr);
     // The face content is turned so it reads from the seat the tile belongs to.
-    cairo_translate(cr, w / 2, (h - depth) / 2);
+    cairo_translate(cr, w / 2, faceTall / 2);
     cairo_rotate(cr, angle);
     cairo_translate(cr, -faceW / 2, -faceH / 2);
     drawTileFaceContent(cr, tile, faceW, faceH);
@@ -82,7 +85,7 @@ void drawTile(cairo_t* cr, double x, double y, TileView view, uint8_t tile) {
             drawUpright(cr, c.width, c.height, kFrontDepth, 3, tile, 0);
             break;
         case TileView::Lying:
-            drawUpright(cr, c.width, c.height, kLyingDepth, 2.5, tile, 0);
+            drawUpright(cr, c.width, c.height, kLyingDepth, 2.5, tile, 0, 1.5);
             break;
         case TileView::LeftLying:
             drawUpright(cr, c.width, c.height, kLyingDepth, 2.5, tile, M_PI / 2);
