@@ -75,12 +75,17 @@ struct SdlBackend::Impl {
         fonts[pixelSize] = f;
         return f;
     }
-    TextureHandle addTexture(SDL_Surface* picture) {
+    TextureHandle addTexture(SDL_Surface* source) {
+        // One 32-bit format for every texture: the software renderer's triangle drawing
+        // does not take 24-bit pictures.
+        SDL_Surface* picture = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!picture) return {};
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+        SDL_FreeSurface(picture);
         if (!texture) return {};
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        TextureHandle handle{nextTexture++, picture->w, picture->h};
+        TextureHandle handle{nextTexture++, source->w, source->h};
         textures[handle.id] = texture;
         return handle;
     }
@@ -252,6 +257,71 @@ void SdlBackend::beginFrame(Color4B clearColor) {
     SDL_RenderFillRectF(impl.renderer, &area);
 }
 
+namespace {
+
+// A quad's place in window pixels: where its local x and y axes go.
+struct PixelFrame {
+    SDL_FPoint origin;  // local (0, 0)
+    SDL_FPoint xAxis;   // local (w, 0) - (0, 0)
+    SDL_FPoint yAxis;   // local (0, h) - (0, 0)
+};
+
+float length(SDL_FPoint v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// True when the quad is a rectangle (rotated or not), so that SDL_RenderCopyEx can draw it:
+// it is exact and much faster than triangles, which the software renderer also mishandles
+// at the window's edges.
+bool isRectangular(const PixelFrame& f) {
+    float dot = f.xAxis.x * f.yAxis.x + f.xAxis.y * f.yAxis.y;
+    return std::fabs(dot) <= 1e-3f * length(f.xAxis) * length(f.yAxis) + 1e-6f;
+}
+
+void drawRectangularQuad(SDL_Renderer* renderer, const QuadCommand& quad, const PixelFrame& f,
+                         SDL_Texture* texture) {
+    float width = length(f.xAxis), height = length(f.yAxis);
+    float radians = std::atan2(f.xAxis.y, f.xAxis.x);
+    // The picture's rows run along -yAxis; after turning by the angle they run along
+    // (-sin, cos). If the two disagree the picture is mirrored vertically.
+    bool mirrored = (-std::sin(radians) * -f.yAxis.x + std::cos(radians) * -f.yAxis.y) < 0;
+    int flip = SDL_FLIP_NONE;
+    if (quad.flipX) flip ^= SDL_FLIP_HORIZONTAL;
+    if (quad.flipY != mirrored) flip ^= SDL_FLIP_VERTICAL;
+    SDL_FPoint centre{f.origin.x + (f.xAxis.x + f.yAxis.x) / 2,
+                      f.origin.y + (f.xAxis.y + f.yAxis.y) / 2};
+    SDL_FRect target{centre.x - width / 2, centre.y - height / 2, width, height};
+    SDL_Rect source{static_cast<int>(std::lround(quad.sourcePixels.origin.x)),
+                    static_cast<int>(std::lround(quad.sourcePixels.origin.y)),
+                    static_cast<int>(std::lround(quad.sourcePixels.size.width)),
+                    static_cast<int>(std::lround(quad.sourcePixels.size.height))};
+    SDL_RenderCopyExF(renderer, texture, &source, &target,
+                      static_cast<double>(radians) * 180.0 / M_PI, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void drawSkewedQuad(SDL_Renderer* renderer, const QuadCommand& quad, const PixelFrame& f,
+                    SDL_Texture* texture) {
+    float u0 = quad.sourcePixels.getMinX() / static_cast<float>(quad.texture.pixelWidth);
+    float u1 = quad.sourcePixels.getMaxX() / static_cast<float>(quad.texture.pixelWidth);
+    float v0 = quad.sourcePixels.getMinY() / static_cast<float>(quad.texture.pixelHeight);
+    float v1 = quad.sourcePixels.getMaxY() / static_cast<float>(quad.texture.pixelHeight);
+    if (quad.flipX) std::swap(u0, u1);
+    if (quad.flipY) std::swap(v0, v1);
+    SDL_Color white{255, 255, 255, 255};  // the tint is already the texture's colour mod
+    auto corner = [&](float x, float y) {
+        return SDL_FPoint{f.origin.x + f.xAxis.x * x + f.yAxis.x * y,
+                          f.origin.y + f.xAxis.y * x + f.yAxis.y * y};
+    };
+    // Local corners bottom-left, bottom-right, top-right, top-left; picture rows run top-down.
+    SDL_Vertex vertices[4] = {{corner(0, 0), white, {u0, v1}},
+                              {corner(1, 0), white, {u1, v1}},
+                              {corner(1, 1), white, {u1, v0}},
+                              {corner(0, 1), white, {u0, v0}}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture, vertices, 4, kIndices, 6);
+}
+
+}  // namespace
+
 void SdlBackend::drawQuad(const QuadCommand& quad) {
     Impl& impl = *m_impl;
     auto it = impl.textures.find(quad.texture.id);
@@ -259,38 +329,46 @@ void SdlBackend::drawQuad(const QuadCommand& quad) {
         quad.texture.pixelHeight <= 0) {
         return;
     }
-    float u0 = quad.sourcePixels.getMinX() / static_cast<float>(quad.texture.pixelWidth);
-    float u1 = quad.sourcePixels.getMaxX() / static_cast<float>(quad.texture.pixelWidth);
-    float v0 = quad.sourcePixels.getMinY() / static_cast<float>(quad.texture.pixelHeight);
-    float v1 = quad.sourcePixels.getMaxY() / static_cast<float>(quad.texture.pixelHeight);
-    if (quad.flipX) std::swap(u0, u1);
-    if (quad.flipY) std::swap(v0, v1);
-    SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
     float w = quad.size.width, h = quad.size.height;
-    // Local corners bottom-left, bottom-right, top-right, top-left; picture rows run top-down.
-    SDL_Vertex vertices[4] = {
-        {impl.toPixels(quad.transform.apply(Point(0, 0))), color, {u0, v1}},
-        {impl.toPixels(quad.transform.apply(Point(w, 0))), color, {u1, v1}},
-        {impl.toPixels(quad.transform.apply(Point(w, h))), color, {u1, v0}},
-        {impl.toPixels(quad.transform.apply(Point(0, h))), color, {u0, v0}},
-    };
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_FPoint p0 = impl.toPixels(quad.transform.apply(Point(0, 0)));
+    SDL_FPoint p1 = impl.toPixels(quad.transform.apply(Point(w, 0)));
+    SDL_FPoint p3 = impl.toPixels(quad.transform.apply(Point(0, h)));
+    PixelFrame frame{p0, {p1.x - p0.x, p1.y - p0.y}, {p3.x - p0.x, p3.y - p0.y}};
+    float width = length(frame.xAxis), height = length(frame.yAxis);
+    if (width < 0.01f || height < 0.01f) return;  // edge-on: nothing to see
+    SDL_Texture* texture = it->second;
+    SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(texture, quad.color.a);
     impl.setClip(quad.clipped, quad.clip);
-    SDL_RenderGeometry(impl.renderer, it->second, vertices, 4, kIndices, 6);
+    if (isRectangular(frame)) {
+        drawRectangularQuad(impl.renderer, quad, frame, texture);
+    } else {
+        drawSkewedQuad(impl.renderer, quad, frame, texture);
+    }
 }
 
 void SdlBackend::drawRect(const RectCommand& rect) {
     Impl& impl = *m_impl;
-    SDL_Color color{rect.color.r, rect.color.g, rect.color.b, rect.color.a};
     float w = rect.size.width, h = rect.size.height;
+    SDL_FPoint p0 = impl.toPixels(rect.transform.apply(Point(0, 0)));
+    SDL_FPoint p2 = impl.toPixels(rect.transform.apply(Point(w, h)));
+    impl.setClip(rect.clipped, rect.clip);
+    SDL_SetRenderDrawColor(impl.renderer, rect.color.r, rect.color.g, rect.color.b, rect.color.a);
+    bool axisAligned = rect.transform.b == 0 && rect.transform.c == 0;
+    if (axisAligned) {
+        SDL_FRect area{std::min(p0.x, p2.x), std::min(p0.y, p2.y), std::fabs(p2.x - p0.x),
+                       std::fabs(p2.y - p0.y)};
+        SDL_RenderFillRectF(impl.renderer, &area);
+        return;
+    }
+    SDL_Color color{rect.color.r, rect.color.g, rect.color.b, rect.color.a};
     SDL_Vertex vertices[4] = {
-        {impl.toPixels(rect.transform.apply(Point(0, 0))), color, {0, 0}},
+        {p0, color, {0, 0}},
         {impl.toPixels(rect.transform.apply(Point(w, 0))), color, {0, 0}},
-        {impl.toPixels(rect.transform.apply(Point(w, h))), color, {0, 0}},
+        {p2, color, {0, 0}},
         {impl.toPixels(rect.transform.apply(Point(0, h))), color, {0, 0}},
     };
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    impl.setClip(rect.clipped, rect.clip);
     SDL_RenderGeometry(impl.renderer, nullptr, vertices, 4, kIndices, 6);
 }
 

@@ -57,6 +57,7 @@ public:
 
 private:
     struct Impl;
+
     std::unique_ptr<Impl> m_impl;
     Mode m_mode;
     const Clock& m_clock;

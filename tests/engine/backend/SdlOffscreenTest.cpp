@@ -81,6 +81,41 @@ TEST_F(SdlOffscreen, RendersASmallSceneToAPngOfTheWindowSize) {
     EXPECT_TRUE(lit);
 }
 
+TEST_F(SdlOffscreen, PicturesCoveringTheWindowTurnedOrSkewedAllDraw) {
+    pictures.add("back.png", 960, 640, kBlue);  // the whole window
+    pictures.add("tile.png", 40, 80, kGreen);   // 20 x 40 points
+    Scene* scene = Scene::create();
+    Sprite* back = Sprite::create("back.png");
+    back->setPosition(Point(240, 160));
+    scene->addChild(back);
+    Sprite* turned = Sprite::create("tile.png");
+    turned->setRotation(90);
+    turned->setPosition(Point(100, 160));
+    scene->addChild(turned);
+    Node* stretched = Node::create();
+    stretched->setScaleX(3);
+    stretched->setPosition(Point(300, 160));
+    Sprite* skewed = Sprite::create("tile.png");
+    skewed->setRotation(45);
+    stretched->addChild(skewed);
+    scene->addChild(stretched);
+    Director::getInstance()->runWithScene(scene);
+    Director::getInstance()->drawScene(1.0f / 60);
+    PixelImage frame;
+    ASSERT_TRUE(backend.readPixels(frame));
+    auto pixel = [&](int x, int y) {
+        const std::uint8_t* p = frame.rgba.data() + (static_cast<std::size_t>(y) * 240 + x) * 4;
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+               (std::uint32_t{p[2]} << 8) | p[3];
+    };
+    EXPECT_EQ(pixel(0, 0), kBlue);
+    EXPECT_EQ(pixel(239, 159), kBlue);
+    // Turned a quarter: 40 points wide and 20 high around (100, 160) points.
+    EXPECT_EQ(pixel(50 - 8, 80), kGreen);
+    EXPECT_EQ(pixel(50, 80 - 8), kBlue);
+    EXPECT_EQ(pixel(150, 80), kGreen);
+}
+
 // A program whose first scene is blue and turns red when the centre of the window is tapped.
 class TapToRed : public Application {
 public:
