@@ -117,12 +117,12 @@ void drawShuffleFrame(cairo_t* cr, double x, double y, int step) {
     cairo_restore(cr);
 }
 
-void drawSideStandingTile(cairo_t* cr, double x, double y, bool innerOnLeft, int step) {
+void drawSideStandingTile(cairo_t* cr, double x, double y, bool faceOnLeft, int step) {
     const double w = kSideStandingCell.width, h = kSideStandingCell.height;
-    double edge = 8 + step * 3.5;  // the face edge widens as the tile tips towards the centre
+    double edge = 8 + step * 3.5;  // the face layer widens as the tile turns
     cairo_save(cr);
     cairo_translate(cr, x, y);
-    if (!innerOnLeft) {
+    if (!faceOnLeft) {
         cairo_translate(cr, w, 0);
         cairo_scale(cr, -1, 1);
     }

@@ -36,10 +36,10 @@ void makeFaceSheet(const Output& out, const char* name, TileView view, bool with
     canvas.save(out.path(name));
 }
 
-void makeSideStandingSheet(const Output& out, const char* name, bool innerOnLeft) {
+void makeSideStandingSheet(const Output& out, const char* name, bool faceOnLeft) {
     Canvas canvas(7 * kSideStandingCell.width, kSideStandingCell.height);
     for (int step = 0; step < 7; ++step) {
-        drawSideStandingTile(canvas.cr(), step * kSideStandingCell.width, 0, innerOnLeft, step);
+        drawSideStandingTile(canvas.cr(), step * kSideStandingCell.width, 0, faceOnLeft, step);
     }
     canvas.save(out.path(name));
 }
@@ -51,9 +51,10 @@ void makeTileSheets(const Output& out) {
     makeFaceSheet(out, "sparrow_back.png", TileView::Lying, false);
     makeFaceSheet(out, "sparrow_leftback.png", TileView::LeftLying, false);
     makeFaceSheet(out, "sparrow_rightback.png", TileView::RightLying, false);
-    // The right seat's tiles face the centre on their left side, the left seat's on the right.
-    makeSideStandingSheet(out, "sparrowright.png", true);
-    makeSideStandingSheet(out, "sparrowleft.png", false);
+    // Each side seat's tiles face their owner at the screen edge and show the table their
+    // backs; only the inner part of the picture is on screen (x = W - 15 and x = -20).
+    makeSideStandingSheet(out, "sparrowright.png", false);
+    makeSideStandingSheet(out, "sparrowleft.png", true);
 }
 
 }  // namespace assetgen
