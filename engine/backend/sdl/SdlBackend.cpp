@@ -29,7 +29,11 @@ struct SdlBackend::Impl {
     float scale = 2;  // pixels per design point in the letterbox
     float offsetX = 0;
     float offsetY = 0;
-    std::map<std::uint32_t, SDL_Texture*> textures;
+    struct Texture {
+        SDL_Texture* texture;
+        bool opaque;  // the picture has no alpha channel: drawn without blending when it can
+    };
+    std::map<std::uint32_t, Texture> textures;
     std::uint32_t nextTexture = 1;
     std::map<int, TTF_Font*> fonts;  // by pixel size (one font file at a time)
     std::string fontFile;
@@ -86,7 +90,10 @@ struct SdlBackend::Impl {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         TextureHandle handle{nextTexture++, source->w, source->h};
-        textures[handle.id] = texture;
+        Uint32 format = source->format->format;
+        bool opaque = !SDL_ISPIXELFORMAT_ALPHA(format) && !SDL_ISPIXELFORMAT_INDEXED(format) &&
+                      !SDL_HasColorKey(source);
+        textures[handle.id] = Texture{texture, opaque};
         return handle;
     }
 };
@@ -159,7 +166,7 @@ void SdlBackend::closeWindow() {
     impl.fonts.clear();
     if (impl.ttfStarted) TTF_Quit();
     impl.ttfStarted = false;
-    for (auto& [id, texture] : impl.textures) SDL_DestroyTexture(texture);
+    for (auto& [id, texture] : impl.textures) SDL_DestroyTexture(texture.texture);
     impl.textures.clear();
     if (impl.renderer) SDL_DestroyRenderer(impl.renderer);
     if (impl.surface) SDL_FreeSurface(impl.surface);
@@ -249,12 +256,19 @@ void SdlBackend::beginFrame(Color4B clearColor) {
     impl.offsetX = (static_cast<float>(width) - impl.design.width * impl.scale) / 2;
     impl.offsetY = (static_cast<float>(height) - impl.design.height * impl.scale) / 2;
     SDL_RenderSetClipRect(impl.renderer, nullptr);
-    SDL_SetRenderDrawColor(impl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(impl.renderer);
-    SDL_FRect area{impl.offsetX, impl.offsetY, impl.design.width * impl.scale,
-                   impl.design.height * impl.scale};
+    bool letterboxed = impl.offsetX >= 0.5f || impl.offsetY >= 0.5f;
+    if (letterboxed) {
+        SDL_SetRenderDrawColor(impl.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(impl.renderer);
+        SDL_FRect area{impl.offsetX, impl.offsetY, impl.design.width * impl.scale,
+                       impl.design.height * impl.scale};
+        SDL_SetRenderDrawColor(impl.renderer, clearColor.r, clearColor.g, clearColor.b,
+                               clearColor.a);
+        SDL_RenderFillRectF(impl.renderer, &area);
+        return;
+    }
     SDL_SetRenderDrawColor(impl.renderer, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    SDL_RenderFillRectF(impl.renderer, &area);
+    SDL_RenderClear(impl.renderer);
 }
 
 namespace {
@@ -336,7 +350,9 @@ void SdlBackend::drawQuad(const QuadCommand& quad) {
     PixelFrame frame{p0, {p1.x - p0.x, p1.y - p0.y}, {p3.x - p0.x, p3.y - p0.y}};
     float width = length(frame.xAxis), height = length(frame.yAxis);
     if (width < 0.01f || height < 0.01f) return;  // edge-on: nothing to see
-    SDL_Texture* texture = it->second;
+    SDL_Texture* texture = it->second.texture;
+    bool opaque = it->second.opaque && quad.color.a == 255;
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
     SDL_SetTextureAlphaMod(texture, quad.color.a);
     impl.setClip(quad.clipped, quad.clip);
@@ -456,7 +472,7 @@ TextureHandle SdlBackend::renderText(const std::string& utf8, const TextStyle& s
 void SdlBackend::releaseTexture(TextureHandle texture) {
     auto it = m_impl->textures.find(texture.id);
     if (it == m_impl->textures.end()) return;
-    SDL_DestroyTexture(it->second);
+    SDL_DestroyTexture(it->second.texture);
     m_impl->textures.erase(it);
 }
 
