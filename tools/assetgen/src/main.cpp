@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
             assetgen::makeMockTable(argv[2], argv[3]);
             return 0;
         }
-    } catch (const std::exception& e) {  // also filesystem errors
+    } catch (const std::exception& e) {  // drawing, file and folder errors alike
         std::fprintf(stderr, "assetgen: %s\n", e.what());
         return 1;
     }
