@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/core/Scheduler.h"
 #include "engine/nodes/Texture2D.h"
 #include "engine/scenes/TransitionScene.h"
@@ -15,9 +16,17 @@ constexpr float kReplaceDuration = 1.2f;
 }  // namespace
 
 Director* Director::getInstance() {
+    // What nodes use while they go away must outlive the Director's scenes at exit: statics
+    // made first are destroyed last.
+    static bool servicesFirst = (ActionManager::shared(), NotificationCenter::shared(), true);
     static Director director;
+    (void)servicesFirst;
     return &director;
 }
+
+// Scenes still held at exit go away without drawing or releasing textures through a backend
+// that may already be gone.
+Director::~Director() { m_backend = nullptr; }
 
 Size Director::getWinSizeInPixels() const {
     return Size(m_winSize.width * getContentScaleFactor(),

@@ -91,6 +91,7 @@ public:
 
 private:
     Director() = default;
+    ~Director();
     void applyPendingChange();
     void enter(Scene* scene);
     void leave(Scene* scene, bool cleanup);

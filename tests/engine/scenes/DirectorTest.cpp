@@ -172,3 +172,25 @@ TEST_F(SceneStack, FadeDarkensTheOldSceneThenRevealsTheNew) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(DirectorExit, ScenesStillRunningAtExitGoAwayCleanly) {
+    EXPECT_EXIT(
+        {
+            auto* backend = new HeadlessBackend();
+            Director::getInstance()->setBackend(backend);
+            Scene* scene = Scene::create();
+            Node* node = Node::create();
+            scene->addChild(node);
+            node->runAction(RepeatForever::create(MoveBy::create(1.0f, Point(1, 0))));
+            Director::getInstance()->runWithScene(scene);
+            Director::getInstance()->drawScene(0.1f);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace tw
