@@ -8,7 +8,8 @@
 set -eu
 
 out=${1:?OUTDIR}
-work=${2:?WORKDIR}
+# Scratch files go to a folder of our own inside WORKDIR, emptied first.
+work=${2:?WORKDIR}/voices
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$out" "$work"
@@ -90,4 +91,4 @@ while IFS= read -r phrase; do
     i=$((i + 1))
 done < "$here/chat_phrases.txt"
 
-"$here/effects.sh" "$out" "$work"
+"$here/effects.sh" "$out" "${2}"
