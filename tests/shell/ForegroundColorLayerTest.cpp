@@ -3,26 +3,14 @@
 #include "Classes/shell/ForegroundColorLayer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/testing/HeadlessTestHarness.h"
+#include "tests/shell/support/TouchSetRecorder.h"
 
 namespace {
-
-// A touch-set layer under the dimming layer, like the table layer: counts what reaches it.
-class TableStandIn : public tw::Layer {
-  public:
-    TableStandIn() {
-        setTouchMode(TouchMode::AllAtOnce);
-        setTouchEnabled(true);
-    }
-    void touchesBegan(const std::vector<tw::Touch*>& touches) override {
-        began += static_cast<int>(touches.size());
-    }
-    int began = 0;
-};
 
 TEST(ForegroundColorLayerTest, SwallowsTouchesInsideItsRectangleOnly) {
     tw::HeadlessTestHarness harness;
     tw::Scene* scene = tw::Scene::create();
-    auto* table = new TableStandIn();
+    auto* table = new TouchSetRecorder();
     scene->addChild(table);
     table->release();
     ForegroundColorLayer* dim = ForegroundColorLayer::layerWithColor({0, 0, 0, 100}, 30, 45);

@@ -12,6 +12,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
 #include "tests/shell/support/ShellPictures.h"
+#include "tests/shell/support/TouchSetRecorder.h"
 
 namespace {
 
@@ -180,6 +181,22 @@ TEST_F(SettingsLayerTest, OverlayGrowsInAndHidesOnATouchOutside) {
     EXPECT_TRUE(panel->isVisible()) << "it waits 0.25 s after shrinking";
     harness.advance(0.25);
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(SettingsLayerTest, OverlayKeepsItsTouchesFromTheTableBelow) {
+    SettingsLayer* panel = showPanel(true);
+    auto* table = new TouchSetRecorder();
+    scene->addChild(table, -1);
+    table->release();
+    harness.advance(0.3);
+    harness.tap(240, 250);        // on the panel, on nothing
+    harness.touchDown(160, 220);  // the left end of the music slider
+    harness.touchUp(160, 220);
+    harness.tap(330, 125);  // the Mandarin box
+    EXPECT_EQ(table->began, 0);
+    EXPECT_FLOAT_EQ(tw::SimpleAudioEngine::getInstance()->getBackgroundMusicVolume(), 0);
+    EXPECT_TRUE(panel->isChineseOn());
+    EXPECT_TRUE(panel->isVisible());
 }
 
 TEST_F(SettingsLayerTest, HiddenOverlayLetsTouchesThroughAndItsSlidersRest) {
