@@ -45,8 +45,6 @@ void BM_MainMenuFrameSdlSoftware(benchmark::State& state) {
     director->setBackend(nullptr);
     backend.closeWindow();
 }
-// SDL 2.26's software renderer crashes on a textured triangle as large as a 960 x 640
-// window, so the offscreen figure is taken on a 480 x 320 window.
-BENCHMARK(BM_MainMenuFrameSdlSoftware)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainMenuFrameSdlSoftware)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
