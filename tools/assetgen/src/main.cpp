@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
             std::filesystem::create_directories(argv[3]);
             assetgen::makeContactSheet(argv[2], argv[3]);
             assetgen::makeMockTable(argv[2], argv[3]);
+            assetgen::makeMockScreen(argv[2], argv[3]);
             return 0;
         }
     } catch (const std::exception& e) {  // drawing, file and folder errors alike
