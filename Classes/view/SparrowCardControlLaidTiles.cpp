@@ -74,7 +74,10 @@ int SparrowCardControl::discardZOrder(int slot, int countAfter) const {
 
 void SparrowCardControl::displayCurrentOutCardWithCard(CardSprite* tile) {
     m_bCanDiscard = false;
-    if (!tile || tile->getParent() != m_handSheet) return;
+    // A declared hand may discard a tile of its opened hand as well as the drawn one.
+    if (!tile || (tile->getParent() != m_handSheet && tile->getParent() != m_openHandSheet)) {
+        return;
+    }
     CardSprite* last = lastSlotTile(m_handSheet);
     if (last && last != tile && !m_bHandOpen) {
         const tw::Point lastPlace = last->getPosition();
@@ -86,7 +89,7 @@ void SparrowCardControl::displayCurrentOutCardWithCard(CardSprite* tile) {
     if (!discard) return;
     discard->setPosition(tile->getPosition());
     discard->setSlotIndex(tileCount(m_discardSheet));
-    m_handSheet->removeChild(tile, true);
+    tile->getParent()->removeChild(tile, true);
     const tw::Point target = isTranslineOfOutSheet();
     m_discardSheet->addChild(discard, 4);
     discard->speak();

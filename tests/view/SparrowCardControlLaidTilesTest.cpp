@@ -109,6 +109,27 @@ TEST_F(LaidTilesTest, OwnDiscardFliesFromTheLastSlotSpeaksAndLandsUnderTheMarker
     EXPECT_EQ(countEffect("OUT_CARD.wav"), 1);
 }
 
+TEST_F(LaidTilesTest, DeclaredHandDiscardsATileOfItsOpenedHand) {
+    SparrowCardControl* own = layer->ownDisplay();
+    const std::uint8_t cards[14] = {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
+                                    0x18, 0x19, 0x21, 0x22, 0x25, 0x26};
+    own->setHandOffset(60);
+    own->displayHandCard(cards, 13, 0x29, true);
+    ASSERT_EQ(own->openHandSheet()->getChildrenCount(), 13u);
+    CardSprite* opened = tilesBySlot(own->openHandSheet())[11];
+    own->displayCurrentOutCardWithCard(opened);
+    EXPECT_EQ(valuesBySlot(own->openHandSheet()),
+              (std::vector<std::uint8_t>{0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x21,
+                                         0x22, 0x26}));
+    EXPECT_EQ(valuesBySlot(own->handSheet()), std::vector<std::uint8_t>{0x29});
+    EXPECT_EQ(valuesBySlot(own->discardSheet()), std::vector<std::uint8_t>{0x25});
+
+    CardSprite* stranger = CardSprite::spriteWithCard(0x15, own->meldSheet(), false);
+    own->meldSheet()->addChild(stranger);
+    own->displayCurrentOutCardWithCard(stranger);
+    EXPECT_EQ(own->discardSheet()->getChildrenCount(), 1u) << "a meld tile is never discarded";
+}
+
 TEST_F(LaidTilesTest, SideDiscardLeavesFromTheLastBackOrFromTheCornerOfAnEmptyHand) {
     SparrowCardControl* right = layer->rightDisplay();
     right->displayOutCardWithCard(0x15);
