@@ -10,6 +10,8 @@
 #include "engine/core/Scheduler.h"
 #include "engine/http/HttpClient.h"
 #include "engine/nodes/Node.h"
+#include "engine/nodes/AnimationCache.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/nodes/TextureCache.h"
 #include "engine/scenes/Director.h"
 #include "engine/ui/TextField.h"
@@ -39,6 +41,8 @@ void HeadlessTestHarness::reset() {
     director->reset();
     director->setWinSize(m_winSize);
     AutoreleasePool::current().drain();
+    AnimationCache::getInstance()->purge();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
     TextureCache::getInstance()->removeAllTextures();
     ActionManager::shared().removeAllActions();
     // Whatever is still scheduled belongs to the finished test.

@@ -15,7 +15,8 @@ namespace tw {
 // frames of 1/60 s, input by tap and touch calls, and questions about what is on screen and
 // what was heard. Construct one per test; its destructor (or reset()) ends the scenes, empties
 // the scene stack, the touch dispatcher, the actions and the main scheduler, forgets cached
-// textures and leaves the audio engine at its start state, so the next test starts clean.
+// textures, frames and animations and leaves the audio engine at its start state, so the next
+// test starts clean.
 class HeadlessTestHarness {
 public:
     static constexpr double kFrame = 1.0 / 60;
