@@ -31,10 +31,12 @@ void copyText(char (&field)[N], const std::string& text) {
 
 GameApplication::GameApplication() : m_startTime(std::chrono::steady_clock::now()) {
     s_sharedApplication = this;
+    OwnUserAccount::setShared(this);
 }
 
 GameApplication::~GameApplication() {
     if (s_sharedApplication == this) s_sharedApplication = nullptr;
+    if (OwnUserAccount::shared() == this) OwnUserAccount::setShared(nullptr);
 }
 
 GameApplication* GameApplication::shared() { return s_sharedApplication; }
@@ -77,8 +79,8 @@ void GameApplication::loadStoredSettings() {
     const tw::UserDefault& settings = tw::UserDefault::shared();
     copyText(m_userData.szName, settings.getStringForKey(SettingKeys::kUsername, ""));
     copyText(m_userData.szPassword, settings.getStringForKey(SettingKeys::kPassword, ""));
-    isAutoLogin = settings.getBoolForKey(SettingKeys::kIsAutoLogin, false);
-    isForgetPass = settings.getBoolForKey(SettingKeys::kIsForgetPass, false);
+    m_bIsAutoLogin = settings.getBoolForKey(SettingKeys::kIsAutoLogin, false);
+    m_bIsForgetPass = settings.getBoolForKey(SettingKeys::kIsForgetPass, false);
 
     const float music = settings.getFloatForKey(SettingKeys::kMusicVolume, 0);
     const float effects = settings.getFloatForKey(SettingKeys::kEffectsVolume, 0);

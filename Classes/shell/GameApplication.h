@@ -3,14 +3,16 @@
 #include <chrono>
 
 #include "Classes/platform/GlobalUserData.h"
+#include "Classes/platform/OwnUserAccount.h"
 #include "engine/app/Application.h"
 
 // The application object: the one place of global state every screen reaches, through
 // GameApplication::shared(). It holds the player's own user record and copies of the stored
 // settings the screens consult often, and the play-mode flag. At launch it runs the start
 // scene, starts the background music and loads the stored settings; in the background it
-// stops the frame loop and pauses the music.
-class GameApplication : public tw::Application {
+// stops the frame loop and pauses the music. It is the account the login and room clients
+// use (OwnUserAccount).
+class GameApplication : public tw::Application, public OwnUserAccount {
   public:
     static constexpr const char* kBackgroundMusic = "backmusic.mp3";
     // "--settings FILE" on the command line keeps the stored settings in FILE.
@@ -31,18 +33,24 @@ class GameApplication : public tw::Application {
     void loadStoredSettings();
 
     GlobalUserData* getUserData() { return &m_userData; }
+    GlobalUserData* getOwnUserData() override { return &m_userData; }
+    bool isAutoLogin() const override { return m_bIsAutoLogin; }
+    void setAutoLogin(bool autoLogin) { m_bIsAutoLogin = autoLogin; }
+    // The copy of `isForgetPass`: remember the account name and password digest.
+    bool isRememberPassword() const override { return m_bIsForgetPass; }
+    void setRememberPassword(bool remember) { m_bIsForgetPass = remember; }
     // Seconds since the application object was made (the program's start).
     double secondsSinceStart() const;
 
     bool isChinese = false;      // voice dialect: true Mandarin, false the regional dialect
     bool isPower = false;        // piano notes when a tile is raised
     bool isNetworkGame = false;  // true while the player is on the network game path
-    bool isAutoLogin = false;    // log in without showing the login form
-    bool isForgetPass = false;   // remember the account name and password digest
 
   private:
     void applySettingsOption();
 
     GlobalUserData m_userData;
+    bool m_bIsAutoLogin = false;
+    bool m_bIsForgetPass = false;
     std::chrono::steady_clock::time_point m_startTime;
 };

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "Classes/platform/OwnUserAccount.h"
 #include "Classes/shell/EnterStartScene.h"
 #include "Classes/shell/GameApplication.h"
 #include "Classes/shell/GetScaleX.h"
@@ -33,8 +34,8 @@ TEST_F(GameApplicationTest, FirstStartUsesTheDefaults) {
     app.loadStoredSettings();
     EXPECT_STREQ(app.getUserData()->szName, "");
     EXPECT_STREQ(app.getUserData()->szPassword, "");
-    EXPECT_FALSE(app.isAutoLogin);
-    EXPECT_FALSE(app.isForgetPass);
+    EXPECT_FALSE(app.isAutoLogin());
+    EXPECT_FALSE(app.isRememberPassword());
     EXPECT_FALSE(app.isChinese) << "the dialect clips (prefix 0) are in use";
     EXPECT_FALSE(app.isPower);
     EXPECT_FALSE(app.isNetworkGame);
@@ -77,8 +78,8 @@ TEST_F(GameApplicationTest, StoredAccountAndFlagsAreCopied) {
     app.loadStoredSettings();
     EXPECT_STREQ(app.getUserData()->szName, "张三");
     EXPECT_STREQ(app.getUserData()->szPassword, "e10adc3949ba59abbe56e057f20f883e");
-    EXPECT_TRUE(app.isAutoLogin);
-    EXPECT_TRUE(app.isForgetPass);
+    EXPECT_TRUE(app.isAutoLogin());
+    EXPECT_TRUE(app.isRememberPassword());
     EXPECT_TRUE(app.isChinese);
     EXPECT_TRUE(app.isPower);
 }
@@ -126,6 +127,24 @@ TEST_F(GameApplicationTest, SettingsFileIsReadableByTheUserAlone) {
     struct stat info {};
     ASSERT_EQ(::stat(settingsFile.path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
+}
+
+TEST(GameApplicationAccountTest, IsTheAccountOfTheLoginClientsWhileItLives) {
+    ScopedSettingsFile settingsFile;
+    tw::UserDefault::shared().setStringForKey(SettingKeys::kUsername, "lisi");
+    tw::UserDefault::shared().setBoolForKey(SettingKeys::kIsForgetPass, true);
+    {
+        GameApplication app;
+        app.loadStoredSettings();
+        ASSERT_EQ(OwnUserAccount::shared(), &app);
+        EXPECT_STREQ(OwnUserAccount::shared()->getOwnUserData()->szName, "lisi");
+        EXPECT_TRUE(OwnUserAccount::shared()->isRememberPassword());
+        EXPECT_FALSE(OwnUserAccount::shared()->isAutoLogin());
+        app.setAutoLogin(true);
+        EXPECT_TRUE(OwnUserAccount::shared()->isAutoLogin());
+    }
+    EXPECT_EQ(OwnUserAccount::shared(), nullptr);
+    EXPECT_EQ(GameApplication::shared(), nullptr);
 }
 
 TEST(GetScaleXTest, IsTheWindowWidthOverTheDesignWidth) {

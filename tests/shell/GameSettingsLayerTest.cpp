@@ -69,14 +69,14 @@ TEST_F(GameSettingsLayerTest, AfterLogoutTheNextStartHasNoAccount) {
         running.loadStoredSettings();
         harness.tap(450, 300);
         EXPECT_STREQ(running.getUserData()->szName, "alice") << "the running copies stay";
-        EXPECT_TRUE(running.isAutoLogin);
+        EXPECT_TRUE(running.isAutoLogin());
     }
     GameApplication next;
     next.loadStoredSettings();
     EXPECT_STREQ(next.getUserData()->szName, "");
     EXPECT_STREQ(next.getUserData()->szPassword, "");
-    EXPECT_FALSE(next.isAutoLogin);
-    EXPECT_FALSE(next.isForgetPass);
+    EXPECT_FALSE(next.isAutoLogin());
+    EXPECT_FALSE(next.isRememberPassword());
 }
 
 TEST_F(GameSettingsLayerTest, BackPopsTheSceneAndThePanelSaves) {
