@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/nodes/Sprite.h"
 
@@ -45,5 +46,15 @@ void Animate::stop() {
 }
 
 Animate* Animate::clone() const { return create(m_animation.get()); }
+
+Animate* Animate::reverse() const {
+    std::vector<SpriteFrame*> frames;
+    const auto& forward = m_animation->getFrames();
+    for (auto it = forward.rbegin(); it != forward.rend(); ++it) frames.push_back(it->get());
+    Animation* backwards = Animation::create(frames, m_animation->getDelayPerUnit(),
+                                             m_animation->getLoops());
+    backwards->setRestoreOriginalFrame(m_animation->getRestoreOriginalFrame());
+    return create(backwards);
+}
 
 }  // namespace tw

@@ -19,6 +19,8 @@ public:
     void stop() override;
     void update(float t) override;
     Animate* clone() const override;
+    // The frames in reverse order, with the same delay.
+    Animate* reverse() const override;
     Animation* getAnimation() const { return m_animation.get(); }
 
 private:

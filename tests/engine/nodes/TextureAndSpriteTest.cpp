@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/actions/Animate.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Sequence.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/LabelAtlas.h"
@@ -93,6 +95,32 @@ TEST_F(Textures, AnimateShowsEachFrameForItsDelay) {
         harness.advance(start + at - harness.time());
         EXPECT_EQ(dice->getTextureRect().origin.x, x) << "at " << at;
     }
+}
+
+TEST_F(Textures, AnAnimationAndItsReverseTakeTwiceAsLongAndEndOnTheFace) {
+    Texture2D* sheet = TextureCache::getInstance()->addImage("sheet.png");
+    std::vector<SpriteFrame*> frames;
+    for (int i = 0; i < 7; ++i) frames.push_back(SpriteFrame::create(sheet, Rect(i * 10.0f, 45, 10, 15)));
+    Sprite* tile = Sprite::createWithTexture(sheet, Rect(80, 0, 10, 15));
+    scene->addChild(tile);
+    auto* wash = Animate::create(Animation::create(frames, 0.05f));
+    bool faceShown = false;
+    auto* sequence = Sequence::create({wash, wash->reverse(), CallFunc::create([&] {
+                                           tile->setTextureRect(Rect(80, 0, 10, 15));
+                                           faceShown = true;
+                                       })});
+    EXPECT_NEAR(sequence->getDuration(), 0.7, 1e-5);
+    tile->runAction(sequence);
+    double start = harness.time();
+    const std::pair<double, float> expected[] = {{0.33, 60}, {0.37, 60}, {0.42, 50}, {0.68, 0}};
+    for (const auto& [at, x] : expected) {
+        harness.advance(start + at - harness.time());
+        EXPECT_EQ(tile->getTextureRect().origin.x, x) << "at " << at;
+    }
+    EXPECT_FALSE(faceShown);
+    harness.advance(0.05);
+    EXPECT_TRUE(faceShown);
+    EXPECT_EQ(tile->getTextureRect(), Rect(80, 0, 10, 15));
 }
 
 TEST_F(Textures, LabelAtlasCutsOneItemPerCharacter) {
