@@ -37,9 +37,15 @@ TEST_P(EveryResource, ExistsAndIsOfItsKind) {
     ASSERT_TRUE(bytes) << r.name << " is missing";
     std::string error;
     switch (r.kind) {
-        case ResourceKind::Png:
-            EXPECT_TRUE(readPngHeader(*bytes, error)) << error;
+        case ResourceKind::Png: {
+            auto header = readPngHeader(*bytes, error);
+            ASSERT_TRUE(header) << error;
+            // The whole picture decodes, not only its header.
+            auto picture = decodePng(resourcePath(r.name), error);
+            ASSERT_TRUE(picture) << error;
+            EXPECT_EQ(picture->width, header->width);
             break;
+        }
         case ResourceKind::Wav:
             EXPECT_TRUE(readWav(*bytes, error)) << error;
             break;
