@@ -9,6 +9,7 @@
 #include "Classes/view/ViewSeat.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/Label.h"
@@ -81,9 +82,25 @@ const LevelStep kLevels[] = {
     {6048000, "太尉"}, {6480000, "都督"}, {6912000, "诸侯"}, {7344000, "丞相"}, {7776000, "天子"},
 };
 
+// The rectangle of face `face` in the face sheet; a number beyond the sheet shows face 0 (and
+// is logged) so that no frame is cut outside the picture.
 tw::Rect faceRect(int face) {
+    tw::Texture2D* sheet = tw::TextureCache::getInstance()->addImage("face_normal.png");
+    const tw::Size size = sheet->getContentSize();
+    const int faces =
+        static_cast<int>(size.width / kFaceSize) * static_cast<int>(size.height / kFaceSize);
+    if (face < 0 || face >= faces) {
+        if (!sheet->isEmpty())
+            tw::log("UserFaceInfo: face %d is not in the face sheet; face 0 shown", face);
+        face = 0;
+    }
     return tw::Rect{(face % kFacesPerRow) * kFaceSize, (face / kFacesPerRow) * kFaceSize, kFaceSize,
                     kFaceSize};
+}
+
+// A name field as text, whether or not it ends with a NUL.
+std::string nameOf(const GlobalUserData& user) {
+    return std::string(user.szName, strnlen(user.szName, sizeof user.szName));
 }
 
 }  // namespace
@@ -132,7 +149,7 @@ bool UserFaceInfo::initWithUser(GlobalUserData* user) {
     m_roundSprite->setVisible(false);
     addChild(m_roundSprite, 1);
 
-    tw::Label* name = tw::Label::create(user->szName, "Helvetica", 10, tw::Size{60, 40},
+    tw::Label* name = tw::Label::create(nameOf(*user), "Helvetica", 10, tw::Size{60, 40},
                                         tw::TextAlignment::Center);
     name->setColor(tw::kColorWhite);
     name->setAnchorPoint(tw::Point{0.5f, 0});
@@ -306,7 +323,7 @@ std::vector<std::string> UserFaceInfo::recordLines() const {
     const auto& score = user.UserScore;
     const char* gender = user.cbGender == 1 ? "男" : user.cbGender == 2 ? "女" : "保密";
     char text[5][192];
-    std::snprintf(text[0], sizeof text[0], "用户名:%s", user.szName);
+    std::snprintf(text[0], sizeof text[0], "用户名:%s", nameOf(user).c_str());
     std::snprintf(text[1], sizeof text[1], "性别: %s        等级: %s", gender,
                   GetDefaultLevel(score.lExperience).c_str());
     std::snprintf(text[2], sizeof text[2], "金币: %ld", static_cast<long>(score.lGold));

@@ -4,6 +4,7 @@
 
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/view/UserFaceInfo.h"
+#include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -54,6 +55,22 @@ TEST_F(PlayerPanelTest, PanelsPlaceThemselvesAroundTheOwnChair) {
     EXPECT_EQ(own->avatar()->getTextureRect(), tw::Rect(3 * 32.f, 32, 32, 32));
     harness.frame();
     EXPECT_TRUE(harness.isTextShown("张飞"));
+}
+
+TEST_F(PlayerPanelTest, FaceNumbersBeyondTheSheetShowTheFirstFace) {
+    std::vector<std::string> lines;
+    tw::LogSink previous = tw::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    auto record = user(0);
+    record->wFaceID = 96;  // the sheet holds 8 x 12 faces
+    std::memset(record->szName, 'a', sizeof record->szName);
+    UserFaceInfo* face = UserFaceInfo::userFaceWithUser(record.get());
+    scene->addChild(face);
+    tw::setLogSink(previous);
+    EXPECT_EQ(face->avatar()->getTextureRect(), tw::Rect(0, 0, 32, 32));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("96"), std::string::npos);
+    harness.frame();
+    EXPECT_TRUE(harness.isTextShown(std::string(32, 'a'))) << "a name without its NUL ends at 32";
 }
 
 TEST_F(PlayerPanelTest, MarksAppearAtTheirSeatPlaces) {
