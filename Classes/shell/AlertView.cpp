@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Classes/shell/AlertViewDelegate.h"
+#include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Label.h"
@@ -81,7 +82,10 @@ void AlertView::addButtons(const tw::Size& win, float backHeight, bool twoButton
 
 void AlertView::show() {
     tw::Scene* running = tw::Director::getInstance()->getRunningScene();
-    if (running == nullptr) return;
+    if (running == nullptr) {
+        tw::log("alert dialog not shown: no scene is running");
+        return;
+    }
     running->addChild(this, kShowZOrder);
 }
 

@@ -152,3 +152,22 @@ TEST_F(AlertViewTest, DialogNotShownIsReleasedAtTheEndOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AlertViewWithoutSceneTest, ShowingWithNoSceneRunningOnlyLogs) {
+    ScopedPictureFolder pictures;
+    ShellPictures::addAll(pictures);
+    tw::HeadlessTestHarness harness;
+    ScopedLogCapture log;
+    const long before = harness.liveNodes();
+    AlertView* dialog = AlertView::alertView("提示", "x", nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    dialog->show();
+    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_TRUE(log.contains("alert dialog not shown"));
+    harness.frame();
+    EXPECT_EQ(harness.liveNodes(), before);
+}
+
+}  // namespace

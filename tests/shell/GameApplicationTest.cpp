@@ -75,7 +75,9 @@ TEST_F(GameApplicationTest, StoredAccountAndFlagsAreCopied) {
     settings().setBoolForKey(SettingKeys::kIsForgetPass, true);
     settings().setBoolForKey(SettingKeys::kIsChinese, true);
     settings().setBoolForKey(SettingKeys::kIsPower, true);
+    ScopedLogCapture log;
     app.loadStoredSettings();
+    EXPECT_FALSE(log.contains("e10adc3949ba59abbe56e057f20f883e")) << "the digest is never logged";
     EXPECT_STREQ(app.getUserData()->szName, "张三");
     EXPECT_STREQ(app.getUserData()->szPassword, "e10adc3949ba59abbe56e057f20f883e");
     EXPECT_TRUE(app.isAutoLogin());

@@ -51,6 +51,7 @@ TEST_F(GameSettingsLayerTest, ShowsTitleButtonsAndThePanel) {
 
 TEST_F(GameSettingsLayerTest, LogoutForgetsTheAccountAndSaysSo) {
     storeAccount();
+    ScopedLogCapture log;
     harness.tap(450, 300);
     harness.frame();
     const tw::UserDefault& settings = tw::UserDefault::shared();
@@ -60,6 +61,7 @@ TEST_F(GameSettingsLayerTest, LogoutForgetsTheAccountAndSaysSo) {
     EXPECT_FALSE(settings.getBoolForKey(SettingKeys::kIsForgetPass, true));
     EXPECT_TRUE(harness.isTextShown("提示"));
     EXPECT_TRUE(harness.isTextShown("用户信息已经被清空!"));
+    EXPECT_FALSE(log.contains("e10adc3949ba59abbe56e057f20f883e")) << "the digest is never logged";
 }
 
 TEST_F(GameSettingsLayerTest, AfterLogoutTheNextStartHasNoAccount) {
