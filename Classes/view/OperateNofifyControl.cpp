@@ -123,7 +123,7 @@ SparrowCardLayer* OperateNofifyControl::tableLayer() const {
 }
 
 void OperateNofifyControl::send(std::uint8_t code) {
-    if (TableCommandSink* sink = TableCommandSink::active())
+    if (TableCommandSink* sink = TableCommandSink::ofMode(m_bNetworkGame))
         sink->operateCard(m_cbOperateCard, code);
 }
 
@@ -151,7 +151,7 @@ void OperateNofifyControl::huCallback(tw::Ref*) {
 }
 
 void OperateNofifyControl::tingCallback(tw::Ref*) {
-    if (TableCommandSink* sink = TableCommandSink::active()) sink->listenCard();
+    if (TableCommandSink* sink = TableCommandSink::ofMode(m_bNetworkGame)) sink->listenCard();
     setHidden(true, WIK_LISTEN);
 }
 

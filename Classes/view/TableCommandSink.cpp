@@ -11,6 +11,8 @@ void TableCommandSink::install(bool isNetworkGame, TableCommandSink* sink) {
     (isNetworkGame ? g_onlineSink : g_offlineSink) = sink;
 }
 
-TableCommandSink* TableCommandSink::active() {
-    return TableAppFacts::isNetworkGame() ? g_onlineSink : g_offlineSink;
+TableCommandSink* TableCommandSink::active() { return ofMode(TableAppFacts::isNetworkGame()); }
+
+TableCommandSink* TableCommandSink::ofMode(bool isNetworkGame) {
+    return isNetworkGame ? g_onlineSink : g_offlineSink;
 }

@@ -40,4 +40,6 @@ class TableCommandSink {
     static void install(bool isNetworkGame, TableCommandSink* sink);
     // The sink of the current play mode, or nullptr when no game scene is running.
     static TableCommandSink* active();
+    // The sink of the given play mode, for a widget that keeps the mode it was made in.
+    static TableCommandSink* ofMode(bool isNetworkGame);
 };

@@ -120,6 +120,18 @@ TEST_F(ClaimPromptTest, EachButtonSendsItsAnswerAndHidesTheBar) {
     }
 }
 
+TEST_F(ClaimPromptTest, AnswersGoToTheGameOfTheModeThePromptWasMadeIn) {
+    RecordingCommandSink online;
+    TableCommandSink::install(true, &online);
+    EXPECT_FALSE(prompt->isNetworkGame());
+    facts.network = true;
+    offer(0x08, 0x15, false);
+    press(0x08);
+    EXPECT_EQ(sink.sent, std::vector<std::string>{"operate 0x15 0x08"});
+    EXPECT_TRUE(online.sent.empty());
+    TableCommandSink::install(true, &sink);
+}
+
 TEST_F(ClaimPromptTest, DisabledButtonsIgnoreTaps) {
     offer(0x08, 0x15, false);
     press(0x40);
