@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "tests/shell/support/ShellTestFiles.h"
 
 // Pixel sizes of the stand-in pictures the shell tests load (points are half of them), so
@@ -13,6 +15,15 @@ inline constexpr int kKnobWidthPx = 40;         // 20 x 20 points
 inline constexpr int kCheckBoxPx = 40;          // 20 x 20 points
 inline constexpr int kMenuItemWidthPx = 200;    // 100 x 40 points
 inline constexpr int kTopButtonWidthPx = 120;   // 60 x 30 points
+
+struct Picture {
+    const char* name;
+    int pixelWidth;
+    int pixelHeight;
+};
+
+// Every picture the shell's screens name, with its stand-in size.
+const std::vector<Picture>& all();
 
 // Writes every picture the shell's screens name into `folder`.
 void addAll(ScopedPictureFolder& folder);
