@@ -604,13 +604,10 @@ void SparrowCardLayer::clearCardLayer() {
     m_nKouCount = 0;
     m_bListenDiscarding = false;
     hideListenCardNotify();
+    clearSelection();
     m_ownDisplay->clearCardControl();
     m_leftDisplay->clearCardControl();
     m_rightDisplay->clearCardControl();
 }
 
 void SparrowCardLayer::hideListenCardNotify() { removeChildByTag(kTagListenNotify); }
-
-void SparrowCardLayer::stusteeStatusSendCard(tw::Node*, tw::Ref*) {}
-
-void SparrowCardLayer::selectGangCardAtMutable() {}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/rules/tagWeaveItem.h"
+#include "Classes/view/ListenCardNotifyType.h"
 #include "engine/actions/PerformSelector.h"
 #include "engine/core/RefPtr.h"
 #include "engine/nodes/Layer.h"
@@ -13,8 +14,10 @@ class Animation;
 class Label;
 class Sprite;
 class Texture2D;
+class Touch;
 }  // namespace tw
 class BoxedNumber;
+class CardSprite;
 class GameEndInfo;
 class GameListenCard;
 class GameOperateNotify;
@@ -136,6 +139,45 @@ class SparrowCardLayer : public tw::Layer {
     tw::Sprite* m_heapPanel = nullptr;
     tw::Texture2D* m_heapIconTexture = nullptr;
     int m_nHeapCount = kFullWall;
+
+    // ---- The own player's touches, the ready-hand and kong selections and auto-play;
+    // defined in SparrowCardLayerTouch.cpp. ----
+  public:
+    void registerWithTouchDispatcher() override;
+    void touchesBegan(const std::vector<tw::Touch*>& touches) override;
+    void touchesMoved(const std::vector<tw::Touch*>& touches) override;
+    CardSprite* getBatchNodeWithPoint(const tw::Point& point);
+    void stratListenCard(GameListenCard* record);
+    virtual void kouCardItem(tw::Ref* sender);
+    void showListenCardNotify(ListenCardNotifyType type);
+    bool verdictOutCard(std::uint8_t card);
+    std::uint8_t verdictHuKouCard(std::uint8_t card);
+    void processListenCard();
+    void delayOutCard(tw::Node* sender, BoxedNumber* card);
+    // Ends the selections of a hand: masks, confirm button and flags (between hands).
+    void clearSelection();
+
+    bool isKouSelecting() const { return m_bKouSelecting; }
+    bool isListenDiscarding() const { return m_bListenDiscarding; }
+    bool isGangSelecting() const { return m_bGangSelecting; }
+    int kouCount() const { return m_nKouCount; }
+    int kouCandidateCount() const { return m_nKouCandidateCount; }
+    const std::vector<tw::Layer*>& maskLayers() const { return m_maskLayers; }
+
+  private:
+    void touchBeganAt(const tw::Point& point);
+    void pickKouCard(CardSprite* tile);
+    void discardRaisedTile(CardSprite* tile);
+    void sendDiscard(std::uint8_t card, bool delayed);
+    void sendKouCards();
+    void declareGang(std::uint8_t card);
+    void answerPromptForAutoPlay(bool& goOn);
+    void discardForAutoPlay();
+    void finishGangChoiceForAutoPlay(tw::Node* sender, tw::Ref* data);
+    void markKouCandidates(const std::uint8_t* cards, int count);
+    void addMaskLayer(CardSprite* tile);
+    void removeMaskLayers();
+    int meldRecordsWithKou(tagWeaveItem* weaves) const;
 };
 
 template <class Data>

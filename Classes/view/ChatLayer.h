@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/nodes/Layer.h"
+#include "engine/ui/ListView.h"
+
+namespace tw {
+class Ref;
+class Touch;
+}  // namespace tw
+
+// ChatLayer is the chat panel over a game table: a list of preset phrases in the regional
+// dialect or in Mandarin, switched by two buttons, from which the player picks one to say.
+// It grows open and shrinks closed; while open it claims every touch, and a touch outside its
+// panel closes it, so nothing under it reacts. A picked phrase goes to the handler the online
+// scene installs, or, offline, straight into the own player's panel.
+class ChatLayer : public tw::Layer, public tw::ListViewDelegate {
+  public:
+    static constexpr int kTouchPriority = -1;
+    static constexpr int kTagPhraseLabel = 102;
+    static constexpr float kPanelWidth = 322;
+    static constexpr float kPanelHeight = 209;
+    static constexpr float kListWidth = 300;
+    static constexpr float kListHeight = 150;
+    static constexpr float kAnimation = 0.25f;
+    using PhraseHandler = std::function<void(const std::string& phrase)>;
+
+    static ChatLayer* node();
+    bool init();
+
+    // Shows (grows to full size) or hides (shrinks, then turns invisible) the panel.
+    void setIsVisible(bool visible);
+    void xyLanguageButtonClick(tw::Ref* item);
+    void ptLanguageButtonClick(tw::Ref* item);
+    void setPhraseHandler(PhraseHandler handler) { m_phraseHandler = std::move(handler); }
+
+    unsigned numberOfRowsInListView(tw::ListView* listView) override;
+    tw::Node* listViewCellForRow(tw::ListView* listView, unsigned row) override;
+    void listViewDidClickRow(tw::ListView* listView, unsigned row) override;
+    void listViewDidScroll(tw::ListView* listView, float offset) override {}
+
+    void registerWithTouchDispatcher() override;
+    bool touchBegan(tw::Touch* touch) override;
+    void onExit() override;
+
+    // The panel's rectangle, centred in the window.
+    tw::Rect panelRect() const;
+    bool isShowingMandarin() const { return m_bMandarin; }
+    bool isOpen() const { return m_bOpen; }
+    tw::ListView* listView() const { return m_listView; }
+    const std::vector<std::string>& shownPhrases() const;
+
+  private:
+    void onCallFuncND();
+    void showList(bool mandarin);
+    void sayPhrase(const std::string& phrase);
+
+    std::vector<std::string> m_dialectPhrases;
+    std::vector<std::string> m_mandarinPhrases;
+    tw::ListView* m_listView = nullptr;  // a child
+    bool m_bMandarin = false;
+    bool m_bOpen = false;
+    PhraseHandler m_phraseHandler;
+};
