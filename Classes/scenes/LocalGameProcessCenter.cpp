@@ -1,0 +1,447 @@
+#include "Classes/scenes/LocalGameProcessCenter.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Classes/platform/GlobalUserData.h"
+#include "Classes/scenes/ComputerPlayerRoster.h"
+#include "Classes/shell/BoxedNumber.h"
+#include "Classes/shell/GameApplication.h"
+#include "Classes/shell/GetScaleX.h"
+#include "Classes/shell/SettingsLayer.h"
+#include "Classes/table/GameEndInfo.h"
+#include "Classes/table/GameListenCard.h"
+#include "Classes/table/GameOperateNotify.h"
+#include "Classes/table/GameOperateResult.h"
+#include "Classes/table/GameOutCard.h"
+#include "Classes/table/GameSendCard.h"
+#include "Classes/table/GameStartInfo.h"
+#include "Classes/table/LocalGameServer.h"
+#include "Classes/view/ChatLayer.h"
+#include "Classes/view/GameEndLayer.h"
+#include "Classes/view/OperateNofifyControl.h"
+#include "Classes/view/SparrowCardLayer.h"
+#include "Classes/view/StusteeStatusLayer.h"
+#include "Classes/view/TableAppFacts.h"
+#include "Classes/view/TimerBackLayer.h"
+#include "Classes/view/UserFaceInfo.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/TextureCache.h"
+#include "engine/scenes/Director.h"
+
+namespace {
+
+LocalGameProcessCenter* s_sharedProcessCenter = nullptr;
+
+constexpr std::uint8_t kStatusSeated = 2;
+constexpr std::uint8_t kStatusReady = 3;
+constexpr WORD kOwnChair = 0;
+
+tw::Size winSize() { return tw::Director::getInstance()->getWinSize(); }
+
+tw::RefPtr<GlobalUserData> makePlayer(const char* name, std::uint8_t gender, std::uint16_t face,
+                                      WORD chair, std::uint8_t status) {
+    auto user = tw::RefPtr<GlobalUserData>::adopt(new GlobalUserData());
+    std::snprintf(user->szName, sizeof user->szName, "%s", name);
+    user->cbGender = gender;
+    user->wFaceID = face;
+    user->wChairID = chair;
+    user->cbUserStatus = status;
+    return user;
+}
+
+}  // namespace
+
+LocalGameProcessCenter* LocalGameProcessCenter::gameProcess() {
+    auto* layer = new LocalGameProcessCenter();
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+LocalGameProcessCenter* LocalGameProcessCenter::sharedProcessCenter() {
+    return s_sharedProcessCenter;
+}
+
+LocalGameProcessCenter::~LocalGameProcessCenter() {
+    if (s_sharedProcessCenter == this) {
+        s_sharedProcessCenter = nullptr;
+        TableCommandSink::install(false, nullptr);
+    }
+    if (m_tableServer) m_tableServer->setDelegate(nullptr);
+    tw::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+bool LocalGameProcessCenter::init() {
+    s_sharedProcessCenter = this;
+    TableCommandSink::install(false, this);
+    displayUserInfo();
+    addScreen();
+    m_tableServer = tw::RefPtr<LocalGameServer>::adopt(new LocalGameServer());
+    m_tableServer->setDelegate(this);
+    return m_tableLayer.get() != nullptr;
+}
+
+// ---- players ----------------------------------------------------------------------------
+
+void LocalGameProcessCenter::displayUserInfo() {
+    m_playerList.clear();
+    tw::RefPtr<GlobalUserData> own = makePlayer(kOwnName, 1, 0, kOwnChair, kStatusSeated);
+    if (GameApplication* app = GameApplication::shared()) {
+        m_savedUser = tw::RefPtr<GlobalUserData>::adopt(new GlobalUserData());
+        *m_savedUser = *app->getUserData();
+        *app->getUserData() = *own;
+    }
+    m_playerList.push_back(own);
+    for (WORD chair = 1; chair < GAME_PLAYER; ++chair) {
+        const ComputerPlayerRoster::Entry& entry = ComputerPlayerRoster::pick(tw::random32());
+        m_playerList.push_back(
+            makePlayer(entry.name, entry.gender, entry.faceID, chair, kStatusReady));
+    }
+}
+
+void LocalGameProcessCenter::addPanels() {
+    for (const tw::RefPtr<GlobalUserData>& user : m_playerList) {
+        UserFaceInfo* panel = UserFaceInfo::userFaceWithUser(user.get());
+        if (!panel) continue;
+        panel->setAnchorPoint(tw::Point{0, 0});
+        addChild(panel, 5, kTagFirstPanel + user->wChairID);
+    }
+}
+
+UserFaceInfo* LocalGameProcessCenter::panelOfChair(int chair) const {
+    return dynamic_cast<UserFaceInfo*>(getChildByTag(kTagFirstPanel + chair));
+}
+
+std::uint16_t LocalGameProcessCenter::ownChair() const { return kOwnChair; }
+
+std::vector<TableSeatedUser> LocalGameProcessCenter::seatedUsers() const {
+    std::vector<TableSeatedUser> users;
+    for (const tw::RefPtr<GlobalUserData>& user : m_playerList) {
+        users.push_back(TableSeatedUser{user->wChairID, user->cbGender});
+    }
+    return users;
+}
+
+// ---- screen -----------------------------------------------------------------------------
+
+void LocalGameProcessCenter::addScreen() {
+    const tw::Size win = winSize();
+    tw::Sprite* background = tw::Sprite::create("gamepartial-background.png");
+    background->setScaleX(GetScaleX());
+    background->setPosition(win.width / 2, win.height / 2);
+    addChild(background, -1);
+    tw::Sprite* titleBar = tw::Sprite::create("selectpart_icon.png");
+    titleBar->setAnchorPoint(tw::Point{0.5f, 1});
+    titleBar->setPosition(win.width / 2, win.height);
+    addChild(titleBar, 0);
+    tw::Label* title = tw::Label::create("本地房间", "Helvetica", 16);
+    title->setColor(tw::kColorWhite);
+    title->setAnchorPoint(tw::Point{0.5f, 1});
+    title->setPosition(win.width / 2, win.height - 10);
+    addChild(title, 1);
+    addButtons();
+    addStartMenu();
+    m_drawSign = tw::Sprite::create("huangzhuang.png");
+    m_drawSign->setPosition(win.width / 2, 180);
+    m_drawSign->setVisible(false);
+    addChild(m_drawSign, 3);
+    addPanels();
+
+    m_tableLayer = tw::RefPtr<SparrowCardLayer>(SparrowCardLayer::cardLayer());
+    if (m_tableLayer) addChild(m_tableLayer.get(), 4);
+    m_clock = tw::RefPtr<TimerBackLayer>(TimerBackLayer::node());
+    m_clock->setPosition(win.width / 2, 180);
+    m_clock->setVisible(false);
+    addChild(m_clock.get(), 4);
+    m_stusteeLayer = tw::RefPtr<StusteeStatusLayer>(StusteeStatusLayer::node());
+    m_stusteeLayer->setAnchorPoint(tw::Point{0, 0});
+    m_stusteeLayer->setPosition(0, -m_stusteeLayer->getContentSize().height);
+    addChild(m_stusteeLayer.get(), 10);
+    m_settingsLayer = SettingsLayer::settingWithOver(true);
+    m_settingsLayer->stopAllActions();
+    m_settingsLayer->setScale(0);
+    m_settingsLayer->setVisible(false);
+    addChild(m_settingsLayer, 20);
+}
+
+void LocalGameProcessCenter::addButtons() {
+    struct Button {
+        const char* normal;
+        const char* selected;
+        float dx;
+        void (LocalGameProcessCenter::*callback)(tw::Ref*);
+    };
+    const Button buttons[] = {
+        {"chat_icon.png", "chat_select.png", -130, &LocalGameProcessCenter::chatCallback},
+        {"android_icon.png", "android_select.png", -85,
+         &LocalGameProcessCenter::setStusteeStatusCallback},
+        {"settings_icon.png", "settings_select.png", 85, &LocalGameProcessCenter::settingsCallback},
+        {"back_icon.png", "back_select.png", 130, &LocalGameProcessCenter::backGameCallback},
+    };
+    const tw::Size win = winSize();
+    tw::Menu* menu = tw::Menu::create();
+    for (const Button& button : buttons) {
+        auto callback = button.callback;
+        tw::MenuItemImage* item = tw::MenuItemImage::create(
+            button.normal, button.selected,
+            [this, callback](tw::Ref* sender) { (this->*callback)(sender); });
+        item->setPosition(win.width / 2 + button.dx, win.height - 20);
+        menu->addChild(item);
+    }
+    menu->setPosition(0, 0);
+    addChild(menu, 3);
+}
+
+void LocalGameProcessCenter::addStartMenu() {
+    tw::MenuItemImage* start =
+        tw::MenuItemImage::create("btn_start_icon.png", "btn_start_select.png",
+                                  [this](tw::Ref* sender) { startgameCallback(sender); });
+    start->setAnchorPoint(tw::Point{0, 0});
+    start->setPosition(0, 0);
+    m_startMenu = tw::Menu::create({start});
+    m_startMenu->setAnchorPoint(tw::Point{0, 0});
+    m_startMenu->setPosition((winSize().width - start->getContentSize().width) / 2, 70);
+    addChild(m_startMenu, 7);
+}
+
+// ---- clock and panels -------------------------------------------------------------------
+
+void LocalGameProcessCenter::setupTimer(tw::Node*, BoxedNumber* chair) {
+    if (!chair) return;
+    const int seat = chair->intValue();
+    m_clock->showTimeClockWithChair(seat, kClockSeconds);
+    for (int c = 0; c < GAME_PLAYER; ++c) {
+        UserFaceInfo* panel = panelOfChair(c);
+        if (!panel) continue;
+        if (c == seat) {
+            panel->runRoundAction();
+        } else {
+            panel->stopRoundAction();
+        }
+    }
+}
+
+void LocalGameProcessCenter::stopUserFaceAction() {
+    for (int c = 0; c < GAME_PLAYER; ++c) {
+        if (UserFaceInfo* panel = panelOfChair(c)) panel->stopRoundAction();
+    }
+}
+
+void LocalGameProcessCenter::stopClockAndFaces() {
+    m_clock->stopTimer();
+    stopUserFaceAction();
+}
+
+void LocalGameProcessCenter::playVoice(const char* kind, int chair) const {
+    if (chair < 0 || chair >= static_cast<int>(m_playerList.size())) return;
+    const int gender = m_playerList[chair]->cbGender == 2 ? 2 : 1;
+    char file[64];
+    std::snprintf(file, sizeof file, "%d_%s_%d.wav", TableAppFacts::dialect(), kind, gender);
+    tw::SimpleAudioEngine::getInstance()->playEffect(file);
+}
+
+// ---- events -----------------------------------------------------------------------------
+
+void LocalGameProcessCenter::gameStartEvent(GameStartInfo* info) {
+    if (!info) return;
+    tw::RefPtr<GameStartInfo> keep(info);
+    tw::SimpleAudioEngine::getInstance()->playEffect("GAME_START.wav");
+    m_tableLayer->gameStartByInfo(info);
+    for (int c = 0; c < GAME_PLAYER; ++c) {
+        if (UserFaceInfo* panel = panelOfChair(c)) panel->showUserReady(false);
+    }
+    if (UserFaceInfo* banker = panelOfChair(info->wBankerUser)) banker->showBankerIcon(true);
+    performSelector(&LocalGameProcessCenter::setupTimer,
+                    BoxedNumber::numberWithInt(info->wBankerUser), kBankerClockDelay);
+}
+
+void LocalGameProcessCenter::sendCardEvent(GameSendCard* card) {
+    if (!card) return;
+    m_tableLayer->performSelector(&SparrowCardLayer::gameSendCard, card, kDrawDelay);
+    performSelector(&LocalGameProcessCenter::setupTimer,
+                    BoxedNumber::numberWithInt(card->wSendCardUser), kDrawClockDelay);
+}
+
+void LocalGameProcessCenter::outCardEvent(GameOutCard* card) {
+    if (!card) return;
+    tw::RefPtr<GameOutCard> keep(card);
+    tw::SimpleAudioEngine::getInstance()->playEffect("OUT_CARD.wav");
+    m_tableLayer->gameOutCard(this, card);
+    stopClockAndFaces();
+}
+
+void LocalGameProcessCenter::operateNofifyEvent(GameOperateNotify* notify) {
+    if (!notify) return;
+    m_tableLayer->performSelector(&SparrowCardLayer::gameOperateNotify, notify, kOfferDelay);
+    performSelector(&LocalGameProcessCenter::setupTimer, BoxedNumber::numberWithInt(ownChair()),
+                    kOfferClockDelay);
+}
+
+void LocalGameProcessCenter::operateResultEvent(GameOperateResult* result) {
+    if (!result) return;
+    tw::RefPtr<GameOperateResult> keep(result);
+    if (result->wOperateUser == ownChair()) {
+        m_tableLayer->gameOperateResult(this, result);
+    } else {
+        m_tableLayer->performSelector(&SparrowCardLayer::gameOperateResult, result,
+                                      kOthersClaimDelay);
+    }
+    setupTimer(this, BoxedNumber::numberWithInt(result->wOperateUser));
+}
+
+void LocalGameProcessCenter::listenCardEvent(GameListenCard* card) {
+    if (!card) return;
+    tw::RefPtr<GameListenCard> keep(card);
+    m_tableLayer->stratListenCard(card);
+    if (UserFaceInfo* panel = panelOfChair(card->wChairID)) panel->showMingIcon(true);
+    playVoice("TING", card->wChairID);
+}
+
+void LocalGameProcessCenter::gameUpdateCard(GameListenCard* card) {
+    if (!card) return;
+    tw::RefPtr<GameListenCard> keep(card);
+    m_tableLayer->showListenCard(this, card);
+}
+
+void LocalGameProcessCenter::gameEndEvent(GameEndInfo* info) {
+    if (!info) return;
+    tw::RefPtr<GameEndInfo> keep(info);
+    stopClockAndFaces();
+    m_tableLayer->setTouchEnabled(false);
+    if (m_bTrustee) {
+        m_bTrustee = false;
+        if (UserFaceInfo* own = panelOfChair(ownChair())) own->showUserTrustee(false);
+    }
+    m_stusteeLayer->setHidden(false);
+    m_tableLayer->operateControl()->setHidden(true, 0);
+    m_tableLayer->showUserCardAfterGameEnd(this, info);
+    for (int c = 0; c < GAME_PLAYER; ++c) {
+        if (info->dwChiHuKind[c] == 0) continue;
+        m_tableLayer->showHuCardActionWithUser(m_tableLayer->convertUserChirdId(c),
+                                               static_cast<std::uint8_t>(info->dwChiHuKind[c]));
+        playVoice("CHI_HU", c);
+        break;
+    }
+    if (info->wProvideUser == INVALID_CHAIR && info->wLeftUser == INVALID_CHAIR) {
+        m_startMenu->setVisible(true);
+        m_drawSign->setVisible(true);
+        tw::SimpleAudioEngine::getInstance()->playEffect("GAME_LOST.wav");
+    } else {
+        performSelector(&LocalGameProcessCenter::showGameEnd, info, kResultDelay);
+    }
+    for (int c = 0; c < GAME_PLAYER; ++c) {
+        UserFaceInfo* panel = panelOfChair(c);
+        if (!panel) continue;
+        if (c != ownChair()) panel->showUserReady(true);
+        panel->showBankerIcon(false);
+        panel->showMingIcon(false);
+    }
+}
+
+void LocalGameProcessCenter::showGameEnd(tw::Node*, GameEndInfo* record) {
+    m_startMenu->setVisible(true);
+    GameEndLayer* result = GameEndLayer::layerWithData(record, m_tableLayer.get(), m_playerList);
+    if (result) {
+        tw::Scene* scene = tw::Scene::create();
+        scene->addChild(result);
+        tw::Director::getInstance()->pushScene(scene);
+    }
+    m_tableLayer->clearCardLayer();
+    stopUserFaceAction();
+}
+
+// ---- seat commands ----------------------------------------------------------------------
+
+void LocalGameProcessCenter::sendCommand(std::uint16_t subCommand, const void* data,
+                                         std::uint16_t size) {
+    const WORD chair = TableAppFacts::ownUserChair();
+    if (!m_tableServer->OnGameWithCommand(subCommand, data, size, chair)) {
+        tw::log("offline game: the table refused seat command %u", subCommand);
+    }
+}
+
+void LocalGameProcessCenter::outCard(std::uint8_t cbCard) {
+    CMD_S_OutCard message{};
+    message.wOutCardUser = TableAppFacts::ownUserChair();
+    message.cbOutCardData = cbCard;
+    sendCommand(SUB_C_OUT_CARD, &message, sizeof message);
+}
+
+void LocalGameProcessCenter::operateNotifyProcess(std::uint8_t cbCard, std::uint8_t cbCode) {
+    CMD_C_OperateCard message{};
+    message.cbOperateCode = cbCode;
+    message.cbOperateCard[0] = cbCard;
+    sendCommand(SUB_C_OPERATE_CARD, &message, sizeof message);
+}
+
+void LocalGameProcessCenter::operateCard(std::uint8_t cbCard, std::uint8_t cbCode) {
+    operateNotifyProcess(cbCard, cbCode);
+}
+
+void LocalGameProcessCenter::sendListenCard() { sendCommand(SUB_C_LISTEN_CARD, nullptr, 0); }
+
+void LocalGameProcessCenter::sendKoucard(const std::uint8_t* cbCards, int count) {
+    CMD_C_KouCard message{};
+    const int kept = count < 0 ? 0 : (count > 4 ? 4 : count);
+    if (cbCards) std::memcpy(message.cbKouCard, cbCards, static_cast<std::size_t>(kept));
+    message.cbKouCount = static_cast<BYTE>(kept);
+    sendCommand(SUB_C_KOU_CARD, &message, sizeof message);
+}
+
+// ---- buttons ----------------------------------------------------------------------------
+
+void LocalGameProcessCenter::startgameCallback(tw::Ref*) {
+    m_tableLayer->clearCardLayer();
+    stopUserFaceAction();
+    m_tableServer->OnEventGameStart();
+    m_startMenu->setVisible(false);
+    m_drawSign->setVisible(false);
+}
+
+void LocalGameProcessCenter::setStusteeStatusCallback(tw::Ref*) {
+    m_bTrustee = !m_bTrustee;
+    if (m_bTrustee) m_tableLayer->stusteeStatusSendCard(this, nullptr);
+    m_stusteeLayer->setHidden(m_bTrustee);
+    if (UserFaceInfo* own = panelOfChair(ownChair())) own->showUserTrustee(m_bTrustee);
+}
+
+void LocalGameProcessCenter::chatCallback(tw::Ref*) {
+    if (!m_chatLayer) {
+        m_chatLayer = ChatLayer::node();
+        if (m_chatLayer) addChild(m_chatLayer, 20);
+    } else {
+        m_chatLayer->setIsVisible(!m_chatLayer->isOpen());
+    }
+    if (m_settingsLayer->isVisible()) m_settingsLayer->setIsVisible(false);
+}
+
+void LocalGameProcessCenter::settingsCallback(tw::Ref*) {
+    m_settingsLayer->setIsVisible(!m_settingsLayer->isVisible());
+    if (m_chatLayer && m_chatLayer->isOpen()) m_chatLayer->setIsVisible(false);
+}
+
+// Leaves the offline game for the scene under it. With the result scene over the game the
+// game is not the running scene; then everything above the main menu goes at once.
+void LocalGameProcessCenter::backGameCallback(tw::Ref*) {
+    if (GameApplication* app = GameApplication::shared(); app && m_savedUser) {
+        *app->getUserData() = *m_savedUser;
+    }
+    tw::Director* director = tw::Director::getInstance();
+    tw::Node* running = director->getRunningScene();
+    if (running && running != getParent()) {
+        director->popToRootScene();
+    } else {
+        director->popScene();
+    }
+}

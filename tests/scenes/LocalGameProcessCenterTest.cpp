@@ -1,0 +1,242 @@
+// The offline game scene: its players and screen, the delays between the table server's
+// events and the table on screen, the end of a hand and the buttons.
+#include "Classes/platform/GlobalUserData.h"
+#include "Classes/rules/ActionCodes.h"
+#include "Classes/rules/ChiHuRightCodes.h"
+#include "Classes/scenes/ComputerPlayerRoster.h"
+#include "Classes/scenes/LocalGameProcessCenter.h"
+#include "Classes/shell/BoxedNumber.h"
+#include "Classes/shell/SettingsLayer.h"
+#include "Classes/table/GameEndInfo.h"
+#include "Classes/table/GameListenCard.h"
+#include "Classes/table/GameOperateNotify.h"
+#include "Classes/table/GameSendCard.h"
+#include "Classes/table/GameStartInfo.h"
+#include "Classes/view/ChatLayer.h"
+#include "Classes/view/OperateNofifyControl.h"
+#include "Classes/view/SparrowCardControl.h"
+#include "Classes/view/SparrowCardLayer.h"
+#include "Classes/view/StusteeStatusLayer.h"
+#include "Classes/view/TimerBackLayer.h"
+#include "Classes/view/UserFaceInfo.h"
+#include "engine/core/Random.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scenes/Director.h"
+#include "tests/scenes/SceneTestSupport.h"
+
+namespace {
+
+class LocalGameProcessCenterTest : public HeadlessSceneTest {
+  protected:
+    void SetUp() override {
+        HeadlessSceneTest::SetUp();
+        std::snprintf(app.getUserData()->szName, 32, "%s", "alice");
+        app.getUserData()->dwUserID = 77;
+        app.getUserData()->wChairID = INVALID_CHAIR;
+        menu = tw::Scene::create();
+        harness.runWithScene(menu);
+        harness.frame();
+        game = LocalGameProcessCenter::gameProcess();
+        ASSERT_NE(game, nullptr);
+        tw::Scene* scene = tw::Scene::create();
+        scene->addChild(game);
+        tw::Director::getInstance()->pushScene(scene, false);
+        harness.frame();
+    }
+
+    tw::RefPtr<GameStartInfo> startRecord(WORD banker) {
+        auto record = tw::RefPtr<GameStartInfo>::adopt(new GameStartInfo());
+        record->wBankerUser = banker;
+        record->wCurrentUser = banker;
+        const std::uint8_t hand[] = {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x21,
+                                     0x22, 0x23, 0x27, 0x28, 0x35, 0x35, 0x37};
+        std::copy(std::begin(hand), std::end(hand), record->cbCardData);
+        return record;
+    }
+
+    TimerBackLayer* clock() const { return game->clock(); }
+
+    tw::Scene* menu = nullptr;
+    LocalGameProcessCenter* game = nullptr;
+};
+
+TEST_F(LocalGameProcessCenterTest, OwnRecordBecomesTheOfflinePlayerAtChairZero) {
+    EXPECT_EQ(LocalGameProcessCenter::sharedProcessCenter(), game);
+    EXPECT_STREQ(app.getUserData()->szName, "小卡卡");
+    EXPECT_EQ(app.getUserData()->wChairID, 0);
+    EXPECT_EQ(app.getUserData()->cbUserStatus, 2);
+    ASSERT_EQ(game->playerList().size(), 3u);
+    for (WORD chair = 0; chair < 3; ++chair) {
+        EXPECT_EQ(game->playerList()[chair]->wChairID, chair);
+        EXPECT_NE(game->panelOfChair(chair), nullptr);
+    }
+    EXPECT_EQ(game->playerList()[1]->cbUserStatus, 3);
+    EXPECT_TRUE(harness.isTextShown("本地房间"));
+    EXPECT_TRUE(game->startMenu()->isVisible());
+    EXPECT_FALSE(game->drawSign()->isVisible());
+    EXPECT_FALSE(clock()->isVisible());
+    EXPECT_EQ(TableCommandSink::active(), game);
+}
+
+TEST_F(LocalGameProcessCenterTest, BothComputerChairsMayGetTheSameEntry) {
+    // 12 and 24 both pick entry 0.
+    EXPECT_STREQ(ComputerPlayerRoster::pick(12).name, ComputerPlayerRoster::pick(24).name);
+    EXPECT_EQ(ComputerPlayerRoster::pick(5).faceID, 30);
+    EXPECT_EQ(ComputerPlayerRoster::pick(11).gender, 2);
+    for (int i = 0; i < ComputerPlayerRoster::kEntryCount; ++i) {
+        EXPECT_EQ(ComputerPlayerRoster::entry(i).gender, i < 6 ? 1 : 2);
+    }
+}
+
+TEST_F(LocalGameProcessCenterTest, BackRestoresTheOwnRecordAndLeaves) {
+    game->backGameCallback(nullptr);
+    EXPECT_STREQ(app.getUserData()->szName, "alice");
+    EXPECT_EQ(app.getUserData()->dwUserID, 77u);
+    EXPECT_EQ(app.getUserData()->wChairID, INVALID_CHAIR);
+    harness.frame();
+    EXPECT_EQ(tw::Director::getInstance()->getRunningScene(), menu);
+    harness.frame();
+    EXPECT_EQ(LocalGameProcessCenter::sharedProcessCenter(), nullptr);
+    EXPECT_EQ(TableCommandSink::active(), nullptr);
+}
+
+TEST_F(LocalGameProcessCenterTest, BankerClockStartsTenSecondsAfterTheDeal) {
+    game->gameStartEvent(startRecord(2).get());
+    EXPECT_EQ(countEffect("GAME_START.wav"), 1);
+    EXPECT_EQ(countEffect("DRAW_SICE.wav"), 1);
+    EXPECT_TRUE(game->panelOfChair(2)->bankerIcon() &&
+                game->panelOfChair(2)->bankerIcon()->isVisible());
+    harness.advance(9.9);
+    EXPECT_FALSE(clock()->isVisible());
+    harness.advance(0.15);
+    EXPECT_TRUE(clock()->isVisible());
+    EXPECT_EQ(clock()->clockSeat(), 2) << "chair 2 sits on the right";
+    EXPECT_TRUE(game->tableLayer()->isTouchEnabled());
+}
+
+TEST_F(LocalGameProcessCenterTest, DrawShownHalfASecondLaterAndItsClockAtOneAndAHalf) {
+    game->gameStartEvent(startRecord(0).get());
+    harness.advance(12);
+    SparrowCardControl* left = game->tableLayer()->leftDisplay();
+    const std::size_t before = left->handSheet()->getChildrenCount();
+    auto draw = tw::RefPtr<GameSendCard>::adopt(new GameSendCard());
+    draw->cbCardData = 0x19;
+    draw->wCurrentUser = 1;
+    draw->wSendCardUser = 1;
+    clock()->stopTimer();
+    game->sendCardEvent(draw.get());
+    harness.advance(0.45);
+    EXPECT_EQ(left->handSheet()->getChildrenCount(), before);
+    harness.advance(0.1);
+    // The table layer starts the tile's flight 0.5 s after it got the record.
+    harness.advance(0.5);
+    EXPECT_EQ(left->handSheet()->getChildrenCount(), before + 1);
+    EXPECT_FALSE(clock()->isVisible());
+    harness.advance(0.5);
+    EXPECT_TRUE(clock()->isVisible());
+    EXPECT_EQ(clock()->clockSeat(), 0) << "chair 1 sits on the left";
+}
+
+TEST_F(LocalGameProcessCenterTest, OfferShownAfterOneSecondWithTheOwnClock) {
+    game->gameStartEvent(startRecord(1).get());
+    harness.advance(12);
+    clock()->stopTimer();
+    auto offer = tw::RefPtr<GameOperateNotify>::adopt(new GameOperateNotify());
+    offer->cbActionMask = WIK_PENG;
+    offer->cbActionCard = 0x35;
+    game->operateNofifyEvent(offer.get());
+    harness.advance(0.95);
+    EXPECT_TRUE(game->tableLayer()->operateControl()->isHidden());
+    harness.advance(0.1);
+    EXPECT_FALSE(game->tableLayer()->operateControl()->isHidden());
+    EXPECT_FALSE(clock()->isVisible());
+    harness.advance(0.5);
+    EXPECT_TRUE(clock()->isVisible());
+    EXPECT_EQ(clock()->clockSeat(), 1);
+}
+
+TEST_F(LocalGameProcessCenterTest, WallRunOutShowsTheDrawSignWithoutAResult) {
+    game->startgameCallback(nullptr);
+    EXPECT_FALSE(game->startMenu()->isVisible());
+    auto end = tw::RefPtr<GameEndInfo>::adopt(new GameEndInfo());
+    end->wProvideUser = INVALID_CHAIR;
+    end->wLeftUser = INVALID_CHAIR;
+    end->bMingPai[1] = 1;
+    game->gameEndEvent(end.get());
+    EXPECT_TRUE(game->drawSign()->isVisible());
+    EXPECT_TRUE(game->startMenu()->isVisible());
+    EXPECT_EQ(countEffect("GAME_LOST.wav"), 1);
+    harness.advance(4);
+    EXPECT_EQ(tw::Director::getInstance()->getSceneStackSize(), 2u);
+    EXPECT_TRUE(game->panelOfChair(1)->readyIcon() &&
+                game->panelOfChair(1)->readyIcon()->isVisible());
+}
+
+TEST_F(LocalGameProcessCenterTest, WinShowsTheFirstWinnerAndTheResultThreeSecondsLater) {
+    game->startgameCallback(nullptr);
+    harness.clearAudioLog();
+    auto end = tw::RefPtr<GameEndInfo>::adopt(new GameEndInfo());
+    end->wProvideUser = 0;
+    end->wLeftUser = INVALID_CHAIR;
+    end->cbProvideCard = 0x11;
+    for (int chair : {1, 2}) {
+        end->dwChiHuKind[chair] = WIK_CHI_HU;
+        end->dwChiHuRight[chair] = CHR_PI_HU;
+    }
+    game->gameEndEvent(end.get());
+    const std::string voice1 =
+        "0_CHI_HU_" + std::to_string(game->playerList()[1]->cbGender) + ".wav";
+    EXPECT_EQ(countEffect(voice1), 1);
+    EXPECT_EQ(game->tableLayer()->actionSprite()->getPosition(), (tw::Point{90, 170}))
+        << "the win animation plays at chair 1's seat only";
+    harness.advance(2.9);
+    EXPECT_EQ(tw::Director::getInstance()->getSceneStackSize(), 2u);
+    harness.advance(0.2);
+    EXPECT_EQ(tw::Director::getInstance()->getSceneStackSize(), 3u);
+    EXPECT_TRUE(game->startMenu()->isVisible());
+    harness.advance(9.5);
+    EXPECT_EQ(tw::Director::getInstance()->getSceneStackSize(), 2u) << "the countdown popped it";
+}
+
+TEST_F(LocalGameProcessCenterTest, OwnTimeRunningOutSwitchesAutoPlayOn) {
+    game->setupTimer(nullptr, BoxedNumber::numberWithInt(0));
+    harness.advance(21);
+    EXPECT_TRUE(game->isTrustee());
+    EXPECT_TRUE(game->panelOfChair(0)->isTrustee());
+    EXPECT_EQ(game->stusteeLayer()->getPosition(), (tw::Point{0, 0}));
+    game->setStusteeStatusCallback(nullptr);
+    harness.advance(0.3);
+    EXPECT_FALSE(game->isTrustee());
+    EXPECT_LT(game->stusteeLayer()->getPosition().y, 0);
+}
+
+TEST_F(LocalGameProcessCenterTest, ReadyHandDeclarationPlaysTheVoiceOfThatChair) {
+    app.isChinese = true;
+    auto record = tw::RefPtr<GameListenCard>::adopt(new GameListenCard());
+    record->wChairID = 2;
+    game->listenCardEvent(record.get());
+    const std::string voice = "1_TING_" + std::to_string(game->playerList()[2]->cbGender) + ".wav";
+    EXPECT_EQ(countEffect(voice), 1);
+    EXPECT_TRUE(game->panelOfChair(2)->mingIcon() &&
+                game->panelOfChair(2)->mingIcon()->isVisible());
+    EXPECT_TRUE(game->tableLayer()->rightDisplay()->isHandOpen());
+}
+
+TEST_F(LocalGameProcessCenterTest, ChatAndSettingsOverlaysExcludeEachOther) {
+    EXPECT_EQ(game->chatLayer(), nullptr);
+    game->settingsCallback(nullptr);
+    harness.advance(0.3);
+    EXPECT_TRUE(game->settingsLayer()->isVisible());
+    game->chatCallback(nullptr);
+    harness.advance(0.6);
+    ASSERT_NE(game->chatLayer(), nullptr);
+    EXPECT_TRUE(game->chatLayer()->isVisible());
+    EXPECT_FALSE(game->settingsLayer()->isVisible());
+    game->chatCallback(nullptr);
+    harness.advance(0.6);
+    EXPECT_FALSE(game->chatLayer()->isVisible());
+}
+
+}  // namespace
