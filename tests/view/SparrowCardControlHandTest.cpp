@@ -145,6 +145,28 @@ TEST_F(SeatHandTest, OpenedHandShowsKeptBackTriplesFaceDownFirst) {
     for (CardSprite* tile : tilesBySlot(own->openHandSheet())) EXPECT_FALSE(tile->isSelectable());
 }
 
+TEST_F(SeatHandTest, DrawsOfAnOpenedHandLandTenPointsPastItsLastOpenedTile) {
+    SparrowCardControl* own = layer->ownDisplay();
+    SparrowCardControl* right = layer->rightDisplay();
+    SparrowCardControl* left = layer->leftDisplay();
+    const std::uint8_t cards[14] = {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
+                                    0x18, 0x19, 0x21, 0x22, 0x23, 0x24};
+    own->setHandOffset(60);
+    own->displayHandCard(cards, 13, 0, true);
+    right->displayHandCard(cards, 13, 0, true);
+    left->displayHandCard(cards, 13, 0, true);
+    draw(own, {0x25});
+    draw(right, {0});
+    draw(left, {0});
+    EXPECT_EQ(tilesBySlot(own->handSheet()).front()->getPosition(), tw::Point(22 * 13.f + 70, 1));
+    const CardSprite* rightLast = tilesBySlot(right->openHandSheet()).back();
+    EXPECT_EQ(tilesBySlot(right->handSheet()).front()->getPosition(),
+              tw::Point(465, rightLast->getPosition().y + 22 + 10));
+    const CardSprite* leftLast = tilesBySlot(left->openHandSheet()).back();
+    EXPECT_EQ(tilesBySlot(left->handSheet()).front()->getPosition(),
+              tw::Point(-20, leftLast->getPosition().y - 22 - 10));
+}
+
 TEST_F(SeatHandTest, WholeHandRedisplayPutsTheDrawnTileApart) {
     SparrowCardControl* own = layer->ownDisplay();
     SparrowCardControl* right = layer->rightDisplay();

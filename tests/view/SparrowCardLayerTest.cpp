@@ -95,6 +95,9 @@ TEST_F(TableLayerTest, BankerDealRunsDiceTilesShuffleOfferAndTouches) {
     EXPECT_EQ(handCount(0), 4u);
 
     runTo(t0, 7.25);
+    std::vector<std::uint8_t> shown = valuesBySlot(layer->ownDisplay()->handSheet());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, kBankerHand) << "the deal shows the dealt tiles, in some order";
     EXPECT_EQ(handCount(1), 14u);
     EXPECT_EQ(handCount(0), 13u);
     EXPECT_EQ(handCount(2), 13u);
