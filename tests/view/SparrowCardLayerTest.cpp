@@ -12,6 +12,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/TextureCache.h"
 #include "tests/view/TableTestFixture.h"
 
 namespace {
@@ -417,6 +418,27 @@ TEST_F(TableLayerTest, ReconnectMarksTheLastDiscardAndGivesTheOwnTurnBack) {
     EXPECT_TRUE(layer->ownDisplay()->canDiscard());
     EXPECT_TRUE(layer->outCardMarker()->isVisible());
     EXPECT_EQ(layer->outCardBubble()->getPosition(), tw::Point(90, 170));
+}
+
+TEST_F(TableLayerTest, ARemovedTableLeavesNothingBehind) {
+    layer->removeFromParent();
+    harness.frame();
+    tw::TextureCache::getInstance()->removeUnusedTextures();
+    const long nodes = harness.liveNodes();
+    const long objects = tw::Ref::liveCount();
+    SparrowCardLayer* table = addTableLayer();
+    table->gameStartByInfo(start(0, kBankerHand, 0x10).get());
+    harness.advance(5);
+    auto draw = make<GameSendCard>();
+    draw->wCurrentUser = 1;
+    table->gameSendCard(nullptr, draw.get());
+    harness.advance(0.2);
+    table->removeFromParent();
+    draw.reset();
+    harness.frame();
+    tw::TextureCache::getInstance()->removeUnusedTextures();
+    EXPECT_EQ(harness.liveNodes(), nodes);
+    EXPECT_EQ(tw::Ref::liveCount(), objects);
 }
 
 TEST_F(TableLayerTest, ClearingEmptiesTheTableForTheNextHand) {
