@@ -26,12 +26,11 @@ HttpClient* HttpClient::getInstance() {
 
 HttpClient::~HttpClient() {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-        m_queue.clear();
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->stopping = true;
+        m_shared->queue.clear();
     }
-    m_wake.notify_all();
-    if (m_worker.joinable()) m_worker.join();
+    m_shared->wake.notify_all();
 }
 
 void HttpClient::send(HttpRequest* request) {
@@ -40,20 +39,21 @@ void HttpClient::send(HttpRequest* request) {
     std::uint64_t id = m_nextId++;
     m_waiting.emplace(id, RefPtr<HttpRequest>(request));
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_queue.push_back(Job{id, request->getUrl(), request->getRequestType(),
-                              request->getRequestData(), request->getHeaders(), m_connectTimeout,
-                              m_readTimeout});
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->queue.push_back(Job{id, request->getUrl(), request->getRequestType(),
+                                      request->getRequestData(), request->getHeaders(),
+                                      m_connectTimeout, m_readTimeout});
     }
-    m_wake.notify_one();
+    m_shared->wake.notify_one();
     scheduleDispatch();
 }
 
 void HttpClient::ensureWorker() {
-    if (m_worker.joinable()) return;
+    if (m_workerStarted) return;
+    m_workerStarted = true;
     static bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!curlReady) log("libcurl could not start; HTTP requests will fail");
-    m_worker = std::thread([this] { workerLoop(); });
+    std::thread(workerLoop, m_shared).detach();
 }
 
 void HttpClient::scheduleDispatch() {
@@ -65,19 +65,19 @@ void HttpClient::scheduleDispatch() {
     });
 }
 
-void HttpClient::workerLoop() {
+void HttpClient::workerLoop(std::shared_ptr<Shared> shared) {
     while (true) {
         Job job;
         {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_stopping) return;
-            job = std::move(m_queue.front());
-            m_queue.pop_front();
+            std::unique_lock<std::mutex> lock(shared->mutex);
+            shared->wake.wait(lock, [&] { return shared->stopping || !shared->queue.empty(); });
+            if (shared->stopping) return;
+            job = std::move(shared->queue.front());
+            shared->queue.pop_front();
         }
         Result result = perform(job);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_done.push_back(std::move(result));
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->done.push_back(std::move(result));
     }
 }
 
@@ -122,8 +122,8 @@ HttpClient::Result HttpClient::perform(const Job& job) {
 std::size_t HttpClient::dispatchResponses() {
     std::deque<Result> done;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        done.swap(m_done);
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        done.swap(m_shared->done);
     }
     for (Result& result : done) {
         auto it = m_waiting.find(result.id);

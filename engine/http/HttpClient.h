@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,20 +53,26 @@ private:
         std::string error;
     };
 
+    // What the worker shares with the main thread. The worker keeps it alive itself, so that
+    // the program can end without waiting for a request in flight.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<Job> queue;
+        std::deque<Result> done;
+        bool stopping = false;
+    };
+
     HttpClient() = default;
     void ensureWorker();
-    void workerLoop();
+    static void workerLoop(std::shared_ptr<Shared> shared);
     static Result perform(const Job& job);
     void scheduleDispatch();
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<Job> m_queue;
-    std::deque<Result> m_done;
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
     std::map<std::uint64_t, RefPtr<HttpRequest>> m_waiting;  // main thread only
     std::uint64_t m_nextId = 1;
-    std::thread m_worker;
-    bool m_stopping = false;
+    bool m_workerStarted = false;
     int m_connectTimeout = 10;
     int m_readTimeout = 30;
 };

@@ -51,8 +51,8 @@ protected:
         harness.runWithScene(root);
         journal.clear();
     }
+    Journal journal;  // outlives the harness, whose reset still writes into it
     HeadlessTestHarness harness;
-    Journal journal;
     JournalScene* root = nullptr;
 };
 
@@ -177,6 +177,8 @@ namespace tw {
 namespace {
 
 TEST(DirectorExit, ScenesStillRunningAtExitGoAwayCleanly) {
+    // A fresh process for the exit: other tests may have left worker threads behind.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             auto* backend = new HeadlessBackend();

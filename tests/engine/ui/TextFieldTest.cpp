@@ -31,8 +31,8 @@ protected:
         scene->addChild(field);
         harness.runWithScene(scene);
     }
+    KeyboardWatcher watcher;  // outlives the harness, whose reset takes the keyboard away
     HeadlessTestHarness harness;
-    KeyboardWatcher watcher;
     TextField* field = nullptr;
 };
 
