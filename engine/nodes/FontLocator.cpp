@@ -57,13 +57,19 @@ std::string FontLocator::lookUp() const {
         log("fontconfig could not start; no font for labels");
         return {};
     }
+    std::string chosen;
     for (const char* pattern : {"Noto Sans CJK SC:lang=zh-cn", "sans-serif:lang=zh-cn",
                                 "sans-serif"}) {
         std::string file = matchFont(pattern);
-        if (isFile(file)) return file;
+        if (isFile(file)) {
+            chosen = file;
+            break;
+        }
     }
-    log("no font found for labels");
-    return {};
+    // Nothing else asks fontconfig; let it free what it loaded.
+    FcFini();
+    if (chosen.empty()) log("no font found for labels");
+    return chosen;
 }
 
 }  // namespace tw
