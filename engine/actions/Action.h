@@ -15,7 +15,7 @@ class Node;
 // ActionManager runs each such moment at its exact time on the scheduler, so that actions and
 // delayed calls of equal delays started in the same frame finish in the order they started.
 class Action : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
     static constexpr double kForever = std::numeric_limits<double>::infinity();
 
@@ -38,31 +38,31 @@ public:
     void setTag(int tag) { m_tag = tag; }
     int getTag() const { return m_tag; }
 
-protected:
+  protected:
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;
 
-private:
+  private:
     int m_tag = kInvalidTag;
     bool m_cancelled = false;
 };
 
 // An action with a known duration (0 for instant actions).
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return m_duration; }
     void setDuration(float duration) { m_duration = duration; }
     FiniteTimeAction* clone() const override = 0;
     // The action played backwards, where that makes sense; a clone otherwise.
     virtual FiniteTimeAction* reverse() const;
 
-protected:
+  protected:
     float m_duration = 0;
 };
 
 // A finite action spread over its duration: update(t) receives the progress 0..1.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(double elapsed) override;
     double nextEvent() const override;
@@ -71,17 +71,17 @@ public:
     virtual void update(float t) = 0;
     double getElapsed() const { return m_elapsed; }
 
-protected:
+  protected:
     explicit ActionInterval(float duration);
 
-private:
+  private:
     double m_elapsed = 0;
     bool m_done = false;
 };
 
 // An action that happens at once (a call, show, hide, remove).
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(double elapsed) override;
     double nextEvent() const override;
@@ -89,7 +89,7 @@ public:
     // What the action does.
     virtual void execute() = 0;
 
-private:
+  private:
     bool m_done = false;
 };
 

@@ -41,7 +41,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     std::uint64_t id = m_nextId++;
     Running& running = m_running[id];
-    running = Running{RefPtr<Action>(action), target, m_scheduler.time(), paused ? 0.0 : -1.0, 0, id};
+    running =
+        Running{RefPtr<Action>(action), target, m_scheduler.time(), paused ? 0.0 : -1.0, 0, id};
     ensureUpdate();
     action->startWithTarget(target);
     if (!paused) scheduleEvents(running, true);
@@ -178,10 +179,9 @@ Action* ActionManager::getActionByTag(int tag, Node* target) const {
 }
 
 unsigned ActionManager::numberOfRunningActionsInTarget(Node* target) const {
-    return static_cast<unsigned>(std::count_if(m_running.begin(), m_running.end(),
-                                               [target](const auto& entry) {
-                                                   return entry.second.target == target;
-                                               }));
+    return static_cast<unsigned>(
+        std::count_if(m_running.begin(), m_running.end(),
+                      [target](const auto& entry) { return entry.second.target == target; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {

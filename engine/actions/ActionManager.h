@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/RefPtr.h"
 #include "engine/actions/Action.h"
+#include "engine/core/RefPtr.h"
 
 namespace tw {
 
@@ -17,7 +17,7 @@ class Scheduler;
 // runs as a delayed call at its exact due time. Actions of a paused target keep their
 // progress and continue from it when the target is resumed.
 class ActionManager {
-public:
+  public:
     static ActionManager& shared();
     explicit ActionManager(Scheduler& scheduler);
     ~ActionManager();
@@ -35,11 +35,11 @@ public:
     void resumeTarget(Node* target);
     std::size_t size() const { return m_running.size(); }
 
-private:
+  private:
     struct Running {
         RefPtr<Action> action;
         Node* target;
-        double start;      // scheduler time of elapsed 0
+        double start;        // scheduler time of elapsed 0
         double pausedAt;     // elapsed when paused; negative while running
         double lastElapsed;  // where the action was last stepped to
         std::uint64_t id;

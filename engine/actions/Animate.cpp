@@ -51,8 +51,8 @@ Animate* Animate::reverse() const {
     std::vector<SpriteFrame*> frames;
     const auto& forward = m_animation->getFrames();
     for (auto it = forward.rbegin(); it != forward.rend(); ++it) frames.push_back(it->get());
-    Animation* backwards = Animation::create(frames, m_animation->getDelayPerUnit(),
-                                             m_animation->getLoops());
+    Animation* backwards =
+        Animation::create(frames, m_animation->getDelayPerUnit(), m_animation->getLoops());
     backwards->setRestoreOriginalFrame(m_animation->getRestoreOriginalFrame());
     return create(backwards);
 }

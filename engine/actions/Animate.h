@@ -11,7 +11,7 @@ class SpriteFrame;
 // Shows an animation's frames on a Sprite target: frame i during [i, i+1) x delayPerUnit,
 // the last frame at the end (or the original frame, if the animation restores it).
 class Animate : public ActionInterval {
-public:
+  public:
     static Animate* create(Animation* animation);
     explicit Animate(Animation* animation);
 
@@ -23,7 +23,7 @@ public:
     Animate* reverse() const override;
     Animation* getAnimation() const { return m_animation.get(); }
 
-private:
+  private:
     RefPtr<Animation> m_animation;
     RefPtr<SpriteFrame> m_originalFrame;
     int m_shownFrame = -1;

@@ -6,7 +6,7 @@ namespace tw {
 
 // Does nothing for its duration; the pause inside sequences.
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(float duration);
     explicit DelayTime(float duration) : ActionInterval(duration) {}
     void update(float t) override {}

@@ -7,7 +7,7 @@ namespace tw {
 
 // Runs an interval action with its progress bent by t^rate: slow at first, then faster.
 class EaseIn : public ActionInterval {
-public:
+  public:
     static EaseIn* create(ActionInterval* action, float rate);
     EaseIn(ActionInterval* action, float rate);
 
@@ -18,7 +18,7 @@ public:
     EaseIn* reverse() const override;
     ActionInterval* getInnerAction() const { return m_inner.get(); }
 
-private:
+  private:
     RefPtr<ActionInterval> m_inner;
     float m_rate;
 };

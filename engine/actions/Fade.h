@@ -8,7 +8,7 @@ namespace tw {
 
 // Changes the target's opacity to a value over the duration.
 class FadeTo : public ActionInterval {
-public:
+  public:
     static FadeTo* create(float duration, std::uint8_t opacity);
     FadeTo(float duration, std::uint8_t opacity);
 
@@ -16,14 +16,14 @@ public:
     void update(float t) override;
     FadeTo* clone() const override;
 
-private:
+  private:
     std::uint8_t m_end;
     std::uint8_t m_start = 255;
 };
 
 // From opacity 0 to 255.
 class FadeIn : public ActionInterval {
-public:
+  public:
     static FadeIn* create(float duration);
     explicit FadeIn(float duration) : ActionInterval(duration) {}
     void update(float t) override;
@@ -33,7 +33,7 @@ public:
 
 // From opacity 255 to 0.
 class FadeOut : public ActionInterval {
-public:
+  public:
     static FadeOut* create(float duration);
     explicit FadeOut(float duration) : ActionInterval(duration) {}
     void update(float t) override;

@@ -7,7 +7,7 @@ namespace tw {
 
 // Makes the target visible.
 class Show : public ActionInstant {
-public:
+  public:
     static Show* create();
     void execute() override;
     Show* clone() const override;
@@ -16,7 +16,7 @@ public:
 
 // Makes the target invisible.
 class Hide : public ActionInstant {
-public:
+  public:
     static Hide* create();
     void execute() override;
     Hide* clone() const override;
@@ -25,7 +25,7 @@ public:
 
 // Removes the target from its parent, with clean-up.
 class RemoveSelf : public ActionInstant {
-public:
+  public:
     static RemoveSelf* create();
     void execute() override;
     RemoveSelf* clone() const override;
@@ -33,13 +33,13 @@ public:
 
 // Puts the target at a position.
 class Place : public ActionInstant {
-public:
+  public:
     static Place* create(const Point& position);
     explicit Place(const Point& position) : m_position(position) {}
     void execute() override;
     Place* clone() const override;
 
-private:
+  private:
     Point m_position;
 };
 

@@ -7,7 +7,7 @@ namespace tw {
 
 // Moves the target by a distance over the duration.
 class MoveBy : public ActionInterval {
-public:
+  public:
     static MoveBy* create(float duration, const Point& delta);
     MoveBy(float duration, const Point& delta);
 
@@ -16,21 +16,21 @@ public:
     MoveBy* clone() const override;
     MoveBy* reverse() const override;
 
-protected:
+  protected:
     Point m_delta;
     Point m_start;
 };
 
 // Moves the target to a position over the duration.
 class MoveTo : public MoveBy {
-public:
+  public:
     static MoveTo* create(float duration, const Point& position);
     MoveTo(float duration, const Point& position);
 
     void startWithTarget(Node* target) override;
     MoveTo* clone() const override;
 
-private:
+  private:
     Point m_end;
 };
 

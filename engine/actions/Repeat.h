@@ -7,7 +7,7 @@ namespace tw {
 
 // Runs a finite action a number of times in a row.
 class Repeat : public FiniteTimeAction {
-public:
+  public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     Repeat(FiniteTimeAction* action, unsigned times);
 
@@ -20,7 +20,7 @@ public:
     Repeat* reverse() const override;
     FiniteTimeAction* getInnerAction() const { return m_inner.get(); }
 
-private:
+  private:
     RefPtr<FiniteTimeAction> m_inner;
     unsigned m_times;
     unsigned m_count = 0;
@@ -29,7 +29,7 @@ private:
 
 // Runs a finite action again and again until stopped.
 class RepeatForever : public Action {
-public:
+  public:
     static RepeatForever* create(FiniteTimeAction* action);
     explicit RepeatForever(FiniteTimeAction* action);
 
@@ -41,7 +41,7 @@ public:
     RepeatForever* clone() const override;
     FiniteTimeAction* getInnerAction() const { return m_inner.get(); }
 
-private:
+  private:
     RefPtr<FiniteTimeAction> m_inner;
     unsigned long m_count = 0;
 };

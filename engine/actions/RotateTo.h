@@ -6,7 +6,7 @@ namespace tw {
 
 // Turns the target to an angle (degrees, clockwise, the short way round).
 class RotateTo : public ActionInterval {
-public:
+  public:
     static RotateTo* create(float duration, float degrees);
     RotateTo(float duration, float degrees);
 
@@ -14,7 +14,7 @@ public:
     void update(float t) override;
     RotateTo* clone() const override;
 
-private:
+  private:
     float m_end;
     float m_start = 0;
     float m_delta = 0;
@@ -22,7 +22,7 @@ private:
 
 // Turns the target by an angle (degrees, clockwise).
 class RotateBy : public ActionInterval {
-public:
+  public:
     static RotateBy* create(float duration, float degrees);
     RotateBy(float duration, float degrees);
 
@@ -31,7 +31,7 @@ public:
     RotateBy* clone() const override;
     RotateBy* reverse() const override;
 
-private:
+  private:
     float m_delta;
     float m_start = 0;
 };

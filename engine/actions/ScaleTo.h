@@ -6,7 +6,7 @@ namespace tw {
 
 // Scales the target to the given factors over the duration.
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     ScaleTo(float duration, float scaleX, float scaleY);
@@ -18,7 +18,7 @@ public:
     // (to 1 when it has not started).
     ScaleTo* reverse() const override;
 
-protected:
+  protected:
     float m_endX;
     float m_endY;
     float m_startX = 1;
@@ -27,7 +27,7 @@ protected:
 
 // Multiplies the target's scale by the given factors over the duration.
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static ScaleBy* create(float duration, float scale);
     static ScaleBy* create(float duration, float scaleX, float scaleY);
     ScaleBy(float duration, float scaleX, float scaleY);
@@ -36,7 +36,7 @@ public:
     ScaleBy* clone() const override;
     ScaleBy* reverse() const override;
 
-private:
+  private:
     float m_byX;
     float m_byY;
 };

@@ -11,7 +11,7 @@ namespace tw {
 // Runs finite actions one after the other on the same target. Parts that end at the same
 // moment as the next begins run in order within that moment.
 class Sequence : public FiniteTimeAction {
-public:
+  public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
@@ -25,7 +25,7 @@ public:
     // The parts reversed, in reverse order.
     Sequence* reverse() const override;
 
-private:
+  private:
     void startPart(std::size_t index);
 
     std::vector<RefPtr<FiniteTimeAction>> m_actions;

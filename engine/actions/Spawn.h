@@ -10,7 +10,7 @@ namespace tw {
 
 // Runs finite actions at the same time on the same target; lasts as long as the longest.
 class Spawn : public FiniteTimeAction {
-public:
+  public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
@@ -23,7 +23,7 @@ public:
     Spawn* clone() const override;
     Spawn* reverse() const override;
 
-private:
+  private:
     std::vector<RefPtr<FiniteTimeAction>> m_actions;
     bool m_done = false;
 };

@@ -28,9 +28,15 @@ void routeText(const std::vector<TextInputEvent>& events) {
         TextField* field = TextField::focused();
         if (!field) return;
         switch (event.kind) {
-            case TextInputEvent::Kind::Insert: field->insertText(event.text); break;
-            case TextInputEvent::Kind::DeleteBackward: field->deleteBackward(); break;
-            case TextInputEvent::Kind::Return: field->returnPressed(); break;
+            case TextInputEvent::Kind::Insert:
+                field->insertText(event.text);
+                break;
+            case TextInputEvent::Kind::DeleteBackward:
+                field->deleteBackward();
+                break;
+            case TextInputEvent::Kind::Return:
+                field->returnPressed();
+                break;
         }
     }
 }

@@ -21,7 +21,7 @@ class Clock;
 //     window's pixel size.
 // --seed S seeds the random source before anything else.
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;
@@ -39,7 +39,7 @@ public:
     int run(int argc, const char* const* argv);
     const LaunchOptions& options() const { return m_options; }
 
-private:
+  private:
     int runWindow();
     int runVirtual(bool screenshot);
     void frame(Backend& backend, float dt);

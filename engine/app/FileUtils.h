@@ -9,7 +9,7 @@ namespace tw {
 // name is looked up in the resource folder, which is $TILEWRIGHT_RESOURCES when set and the
 // folder the program was built with otherwise. Absolute paths are used as they are.
 class FileUtils {
-public:
+  public:
     static FileUtils* getInstance();
 
     // The path of `name` in the resource folder (whether or not the file exists).
@@ -21,7 +21,7 @@ public:
     // Logs "missing resource: NAME" the first time a name is missing; later calls stay quiet.
     void reportMissing(const std::string& name);
 
-private:
+  private:
     FileUtils();
     std::string m_resourceDirectory;
     std::set<std::string> m_reported;  // names already reported

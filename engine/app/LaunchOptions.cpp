@@ -59,7 +59,8 @@ bool LaunchOptions::parse(int argc, const char* const* argv, LaunchOptions& opti
             options.scale = static_cast<float>(scale);
         } else if (arg == "--seed") {
             if (!value(text)) return false;
-            auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), options.seed);
+            auto [end, code] =
+                std::from_chars(text.data(), text.data() + text.size(), options.seed);
             if (code != std::errc() || end != text.data() + text.size()) {
                 error = "--seed wants a whole number, not \"" + text + "\"";
                 return false;

@@ -8,7 +8,7 @@ namespace tw {
 // the Director's backend (the headless backend records each call). Volumes are 0..1; values
 // outside are clamped. A file that cannot be played is logged once and stays silent.
 class SimpleAudioEngine {
-public:
+  public:
     static SimpleAudioEngine* getInstance();
     static SimpleAudioEngine* sharedEngine() { return getInstance(); }
 
@@ -31,7 +31,7 @@ public:
     // Back to the start state (volumes 1), for tests.
     void reset();
 
-private:
+  private:
     float m_musicVolume = 1;
     float m_effectsVolume = 1;
 };

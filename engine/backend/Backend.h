@@ -45,7 +45,7 @@ struct TextInputEvent {
 struct InputEvents {
     std::vector<TouchEvent> touches;
     std::vector<TextInputEvent> text;
-    bool quit = false;      // the user closed the window
+    bool quit = false;       // the user closed the window
     bool focusLost = false;  // the window went to the background
     bool focusGained = false;
 };
@@ -98,7 +98,7 @@ struct PixelImage {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Opens the window (or the offscreen surface) of the given pixel size, showing the design

@@ -90,7 +90,8 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     }
     char error[CURL_ERROR_SIZE] = {0};
     curl_slist* headers = nullptr;
-    for (const std::string& header : job.headers) headers = curl_slist_append(headers, header.c_str());
+    for (const std::string& header : job.headers)
+        headers = curl_slist_append(headers, header.c_str());
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);

@@ -19,7 +19,7 @@ namespace tw {
 // response to its request's callback on the main thread, from the frame loop (or from
 // dispatchResponses(), which a test may call). Requests are retained until answered.
 class HttpClient {
-public:
+  public:
     static HttpClient* getInstance();
     ~HttpClient();
 
@@ -33,7 +33,7 @@ public:
     // `text` escaped for a URL query value (every byte but A-Z a-z 0-9 - . _ ~ as %XX).
     static std::string escape(const std::string& text);
 
-private:
+  private:
     // What the worker thread sees of a request and of its answer: plain copies, so that no
     // reference count is touched off the main thread.
     struct Job {

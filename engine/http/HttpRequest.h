@@ -14,7 +14,7 @@ class HttpResponse;
 // An HTTP request: URL, method (GET; POST with a body), headers, a tag to tell replies apart,
 // and the callback that receives the response on the main thread.
 class HttpRequest : public Ref {
-public:
+  public:
     enum class Type { Get, Post };
     using Callback = std::function<void(HttpClient* client, HttpResponse* response)>;
 
@@ -35,7 +35,7 @@ public:
     void setUserData(void* data) { m_userData = data; }
     void* getUserData() const { return m_userData; }
 
-private:
+  private:
     std::string m_url;
     Type m_type = Type::Get;
     std::string m_tag;

@@ -12,7 +12,7 @@ namespace tw {
 // The outcome of an HttpRequest: success means a reply arrived with a status below 400;
 // otherwise the error text says why (no connection, timeout, or the status).
 class HttpResponse : public Ref {
-public:
+  public:
     explicit HttpResponse(HttpRequest* request) : m_request(request) {}
 
     HttpRequest* getHttpRequest() const { return m_request.get(); }
@@ -27,7 +27,7 @@ public:
     void setResponseData(std::vector<char> body) { m_body = std::move(body); }
     void setErrorBuffer(std::string error) { m_error = std::move(error); }
 
-private:
+  private:
     RefPtr<HttpRequest> m_request;
     bool m_succeed = false;
     long m_responseCode = 0;

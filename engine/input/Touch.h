@@ -8,9 +8,9 @@ namespace tw {
 // One finger (or the mouse, id 0) from touch-down to touch-up, in design points with the
 // origin at the bottom left.
 class Touch : public Ref {
-public:
-    explicit Touch(int id, const Point& location) : m_id(id), m_start(location),
-        m_previous(location), m_location(location) {}
+  public:
+    explicit Touch(int id, const Point& location)
+        : m_id(id), m_start(location), m_previous(location), m_location(location) {}
 
     int getID() const { return m_id; }
     Point getLocation() const { return m_location; }
@@ -25,7 +25,7 @@ public:
         m_location = location;
     }
 
-private:
+  private:
     int m_id;
     Point m_start;
     Point m_previous;

@@ -10,7 +10,7 @@ class Touch;
 // touchBegan for each new touch and gets that touch's moves and end only if it returned true.
 // A standard delegate receives every touch that no swallowing delegate claimed, as sets.
 class TouchDelegate {
-public:
+  public:
     virtual ~TouchDelegate() = default;
 
     virtual bool touchBegan(Touch* touch) { return false; }

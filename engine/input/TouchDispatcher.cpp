@@ -60,8 +60,8 @@ void TouchDispatcher::handle(const TouchEvent& event) {
 void TouchDispatcher::began(const TouchEvent& event) {
     if (!m_dispatchEvents) return;
     // A second "began" for a finger still down ends the first one.
-    if (m_active.count(event.id)) continued(TouchEvent{TouchPhase::Cancelled, event.id,
-                                                       event.location});
+    if (m_active.count(event.id))
+        continued(TouchEvent{TouchPhase::Cancelled, event.id, event.location});
     auto touch = RefPtr<Touch>::adopt(new Touch(event.id, event.location));
     ActiveTouch& active = m_active[event.id];
     active.touch = touch;
@@ -100,9 +100,15 @@ void TouchDispatcher::continued(const TouchEvent& event) {
     for (TouchDelegate* delegate : claimed) {
         if (!isRegistered(delegate)) continue;
         switch (event.phase) {
-            case TouchPhase::Moved: delegate->touchMoved(touch.get()); break;
-            case TouchPhase::Ended: delegate->touchEnded(touch.get()); break;
-            default: delegate->touchCancelled(touch.get()); break;
+            case TouchPhase::Moved:
+                delegate->touchMoved(touch.get());
+                break;
+            case TouchPhase::Ended:
+                delegate->touchEnded(touch.get());
+                break;
+            default:
+                delegate->touchCancelled(touch.get());
+                break;
         }
     }
     if (!reachesStandard) return;
@@ -110,9 +116,15 @@ void TouchDispatcher::continued(const TouchEvent& event) {
     for (const Handler& h : snapshot()) {
         if (h.targeted || !isRegistered(h.delegate)) continue;
         switch (event.phase) {
-            case TouchPhase::Moved: h.delegate->touchesMoved(set); break;
-            case TouchPhase::Ended: h.delegate->touchesEnded(set); break;
-            default: h.delegate->touchesCancelled(set); break;
+            case TouchPhase::Moved:
+                h.delegate->touchesMoved(set);
+                break;
+            case TouchPhase::Ended:
+                h.delegate->touchesEnded(set);
+                break;
+            default:
+                h.delegate->touchesCancelled(set);
+                break;
         }
     }
 }

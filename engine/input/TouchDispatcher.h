@@ -20,7 +20,7 @@ namespace tw {
 // while a touch is being handled; a removed one is not called again. Delegates are not
 // retained: each removes itself before it goes away (layers do so when leaving the stage).
 class TouchDispatcher {
-public:
+  public:
     void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
     void addStandardDelegate(TouchDelegate* delegate, int priority);
     void removeDelegate(TouchDelegate* delegate);
@@ -37,7 +37,7 @@ public:
     // Cancels every touch in progress (a scene change, the window losing focus).
     void cancelAllTouches();
 
-private:
+  private:
     struct Handler {
         TouchDelegate* delegate;
         int priority;

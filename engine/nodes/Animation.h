@@ -10,7 +10,7 @@ namespace tw {
 
 // Frames shown one after the other, each for `delayPerUnit` seconds; run with Animate.
 class Animation : public Ref {
-public:
+  public:
     static Animation* create();
     static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
                              unsigned loops = 1);
@@ -30,7 +30,7 @@ public:
     bool getRestoreOriginalFrame() const { return m_restoreOriginalFrame; }
     float getDuration() const;
 
-private:
+  private:
     std::vector<RefPtr<SpriteFrame>> m_frames;
     float m_delayPerUnit = 0;
     unsigned m_loops = 1;

@@ -11,7 +11,7 @@ namespace tw {
 // Animations kept by name, so that a screen builds one once and runs it many times; a scene
 // that ends may purge them with the cached textures.
 class AnimationCache {
-public:
+  public:
     static AnimationCache* getInstance();
 
     void addAnimation(Animation* animation, const std::string& name);
@@ -21,7 +21,7 @@ public:
     void purge() { m_animations.clear(); }
     std::size_t size() const { return m_animations.size(); }
 
-private:
+  private:
     std::map<std::string, RefPtr<Animation>> m_animations;
 };
 

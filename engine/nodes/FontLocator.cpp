@@ -58,8 +58,8 @@ std::string FontLocator::lookUp() const {
         return {};
     }
     std::string chosen;
-    for (const char* pattern : {"Noto Sans CJK SC:lang=zh-cn", "sans-serif:lang=zh-cn",
-                                "sans-serif"}) {
+    for (const char* pattern :
+         {"Noto Sans CJK SC:lang=zh-cn", "sans-serif:lang=zh-cn", "sans-serif"}) {
         std::string file = matchFont(pattern);
         if (isFile(file)) {
             chosen = file;

@@ -9,14 +9,14 @@ namespace tw {
 // existing file, otherwise the CJK font fontconfig finds (Noto Sans CJK), otherwise any
 // sans-serif font fontconfig offers. The answer is kept after the first lookup.
 class FontLocator {
-public:
+  public:
     static FontLocator& shared();
 
     std::string fontFileFor(const std::string& fontName);
     // Forgets the kept answer (the setting changed).
     void reset() { m_resolved = false; }
 
-private:
+  private:
     std::string lookUp() const;
 
     bool m_resolved = false;

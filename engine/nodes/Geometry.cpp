@@ -5,8 +5,7 @@
 namespace tw {
 
 Rect AffineTransform::applyToRect(const Rect& rect) const {
-    Point corners[4] = {apply(rect.origin),
-                        apply(Point(rect.getMaxX(), rect.getMinY())),
+    Point corners[4] = {apply(rect.origin), apply(Point(rect.getMaxX(), rect.getMinY())),
                         apply(Point(rect.getMinX(), rect.getMaxY())),
                         apply(Point(rect.getMaxX(), rect.getMaxY()))};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;

@@ -67,9 +67,7 @@ struct Color4B {
     std::uint8_t g = 255;
     std::uint8_t b = 255;
     std::uint8_t a = 255;
-    bool operator==(const Color4B& o) const {
-        return r == o.r && g == o.g && b == o.b && a == o.a;
-    }
+    bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 };
 
 inline const Color3B kColorWhite{255, 255, 255};
@@ -84,8 +82,8 @@ struct AffineTransform {
     Point apply(const Point& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // This map after `first`: (this * first)(p) == this(first(p)).
     AffineTransform operator*(const AffineTransform& first) const {
-        return {a * first.a + c * first.b,   b * first.a + d * first.b,
-                a * first.c + c * first.d,   b * first.c + d * first.d,
+        return {a * first.a + c * first.b,        b * first.a + d * first.b,
+                a * first.c + c * first.d,        b * first.c + d * first.d,
                 a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
     }
     AffineTransform inverted() const {

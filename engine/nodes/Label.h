@@ -12,7 +12,7 @@ namespace tw {
 // setting "fontFile" overrides it), so Chinese text always shows. The texture is rendered
 // again when the text changes; setColor tints it.
 class Label : public Sprite {
-public:
+  public:
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
     static Label* create(const std::string& text, const std::string& fontName, float fontSize,
                          const Size& dimensions, TextAlignment hAlignment,
@@ -28,10 +28,10 @@ public:
     void setHorizontalAlignment(TextAlignment alignment);
     void setVerticalAlignment(VerticalTextAlignment alignment);
 
-protected:
+  protected:
     const std::string& describedText() const override { return m_text; }
 
-private:
+  private:
     void renderTexture();
 
     std::string m_text;

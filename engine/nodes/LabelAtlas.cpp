@@ -18,12 +18,12 @@ LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charM
 
 void LabelAtlas::setString(const std::string& text) {
     m_text = text;
-    setContentSize(Size(static_cast<float>(text.size() * m_itemWidth),
-                        static_cast<float>(m_itemHeight)));
+    setContentSize(
+        Size(static_cast<float>(text.size() * m_itemWidth), static_cast<float>(m_itemHeight)));
 }
 
-void LabelAtlas::draw(RenderContext& context, const AffineTransform& toWorld,
-                      std::uint8_t opacity, const Color3B& color) {
+void LabelAtlas::draw(RenderContext& context, const AffineTransform& toWorld, std::uint8_t opacity,
+                      const Color3B& color) {
     if (!context.backend || !m_texture || m_texture->isEmpty() || m_itemWidth == 0 ||
         m_itemHeight == 0) {
         return;

@@ -12,7 +12,7 @@ namespace tw {
 // is the picture's item number (c - startChar), items left to right, top row first. Item
 // sizes are in points.
 class LabelAtlas : public Node {
-public:
+  public:
     static LabelAtlas* create(const std::string& text, const std::string& charMapFile,
                               unsigned itemWidth, unsigned itemHeight, unsigned startChar);
 
@@ -23,7 +23,7 @@ public:
     void draw(RenderContext& context, const AffineTransform& toWorld, std::uint8_t opacity,
               const Color3B& color) override;
 
-private:
+  private:
     std::string m_text;
     RefPtr<Texture2D> m_texture;
     unsigned m_itemWidth = 0;

@@ -12,7 +12,7 @@ namespace tw {
 // swallows the touches it claims in touchBegan; with TouchMode::AllAtOnce as a touch-set
 // handler. Its position is its lower left corner.
 class Layer : public Node, public TouchDelegate {
-public:
+  public:
     enum class TouchMode { OneByOne, AllAtOnce };
 
     static Layer* create();
@@ -38,7 +38,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     void unregister();
     void reregister();
 

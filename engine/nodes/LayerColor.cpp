@@ -25,8 +25,8 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
-void LayerColor::draw(RenderContext& context, const AffineTransform& toWorld,
-                      std::uint8_t opacity, const Color3B& color) {
+void LayerColor::draw(RenderContext& context, const AffineTransform& toWorld, std::uint8_t opacity,
+                      const Color3B& color) {
     if (!context.backend || opacity == 0) return;
     RectCommand rect;
     rect.size = getContentSize();

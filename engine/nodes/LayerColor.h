@@ -7,7 +7,7 @@ namespace tw {
 // A layer filled with one colour, its alpha the layer's opacity (a veil or a dimming layer).
 // Without a size it covers the window.
 class LayerColor : public Layer {
-public:
+  public:
     static LayerColor* create();
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, float width, float height);

@@ -13,7 +13,7 @@ namespace tw {
 // while the touch stays on it and activated when the touch ends on it. Like the framework it
 // stands in for, a new menu sits at the centre of the window; screens usually move it to (0, 0).
 class Menu : public Layer {
-public:
+  public:
     static constexpr int kHandlerPriority = -128;
 
     static Menu* create();
@@ -38,7 +38,7 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     void onExit() override;
 
-private:
+  private:
     MenuItem* itemForTouch(Touch* touch) const;
 
     bool m_enabled = true;

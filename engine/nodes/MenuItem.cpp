@@ -43,8 +43,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normalSprite, Node* selectedSprite,
 
 MenuItemSprite* MenuItemSprite::create(Node* normalSprite, Node* selectedSprite,
                                        Node* disabledSprite, Callback callback) {
-    auto* item = new MenuItemSprite(normalSprite, selectedSprite, disabledSprite,
-                                    std::move(callback));
+    auto* item =
+        new MenuItemSprite(normalSprite, selectedSprite, disabledSprite, std::move(callback));
     item->autorelease();
     return item;
 }
@@ -110,13 +110,12 @@ void MenuItemSprite::updateImagesVisibility() {
 
 // ---- MenuItemImage --------------------------------------------------------------------------
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile,
-                                     const std::string& selectedFile, Callback callback) {
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     Callback callback) {
     return create(normalFile, selectedFile, std::string(), std::move(callback));
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile,
-                                     const std::string& selectedFile,
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, Callback callback) {
     Node* normal = Sprite::create(normalFile);
     Node* selected = selectedFile.empty() ? nullptr : Sprite::create(selectedFile);

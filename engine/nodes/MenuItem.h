@@ -14,7 +14,7 @@ class Ref;
 // when the touch is released on it; activate() calls the callback with the item as sender.
 // A disabled item is never selected or activated.
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(Ref* sender)>;
 
     static MenuItem* create(Callback callback);
@@ -30,7 +30,7 @@ public:
     // The item's rectangle in its parent's (the menu's) coordinates.
     Rect rect() const;
 
-private:
+  private:
     Callback m_callback;
     bool m_selected = false;
     bool m_enabled = true;
@@ -39,9 +39,8 @@ private:
 // An item that shows one of three sprites: normal, selected (while pressed) and disabled
 // (falls back to normal when none). Its size is the normal sprite's.
 class MenuItemSprite : public MenuItem {
-public:
-    static MenuItemSprite* create(Node* normalSprite, Node* selectedSprite,
-                                  Callback callback = {});
+  public:
+    static MenuItemSprite* create(Node* normalSprite, Node* selectedSprite, Callback callback = {});
     static MenuItemSprite* create(Node* normalSprite, Node* selectedSprite, Node* disabledSprite,
                                   Callback callback = {});
     MenuItemSprite(Node* normal, Node* selected, Node* disabled, Callback callback);
@@ -57,7 +56,7 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-private:
+  private:
     void replaceImage(Node*& slot, Node* image, int tag);
     void updateImagesVisibility();
 
@@ -68,7 +67,7 @@ private:
 
 // A sprite item made from picture files.
 class MenuItemImage : public MenuItemSprite {
-public:
+  public:
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
                                  Callback callback = {});
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
@@ -78,7 +77,7 @@ public:
 
 // An item showing a label (or any node), drawn darker while pressed.
 class MenuItemLabel : public MenuItem {
-public:
+  public:
     static MenuItemLabel* create(Node* label, Callback callback = {});
     MenuItemLabel(Node* label, Callback callback);
     Node* getLabel() const { return m_label; }
@@ -86,7 +85,7 @@ public:
     void selected() override;
     void unselected() override;
 
-private:
+  private:
     Node* m_label;
 };
 

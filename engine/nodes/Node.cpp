@@ -258,16 +258,14 @@ void Node::unscheduleUpdate() {
     Scheduler::shared().unscheduleUpdate(this);
 }
 
-void Node::schedule(std::function<void(float)> callback, float interval,
-                    const std::string& key) {
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
     Timer& timer = m_timers[key];
     timer = Timer{std::move(callback), std::max(0.0f, interval), false, 0, 0, 0};
     timer.pausedLeft = timer.interval;
     if (!m_paused) startTimer(key, timer);
 }
 
-void Node::scheduleOnce(std::function<void(float)> callback, float delay,
-                        const std::string& key) {
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
     Timer& timer = m_timers[key];
     timer = Timer{std::move(callback), std::max(0.0f, delay), true, 0, 0, 0};
     timer.pausedLeft = timer.interval;

@@ -22,7 +22,7 @@ class Touch;
 // Children are drawn in z-order, equal z in the order they were added; negative z below the
 // node's own drawing.
 class Node : public Ref {
-public:
+  public:
     static Node* create();
     Node();
     ~Node() override;
@@ -135,23 +135,23 @@ public:
     // Drawing: visit() draws this node and its children; draw() the node itself.
     virtual void visit(RenderContext& context, const AffineTransform& parentToWorld,
                        std::uint8_t parentOpacity, const Color3B& parentColor);
-    virtual void draw(RenderContext& context, const AffineTransform& toWorld,
-                      std::uint8_t opacity, const Color3B& color) {}
+    virtual void draw(RenderContext& context, const AffineTransform& toWorld, std::uint8_t opacity,
+                      const Color3B& color) {}
 
     // Nodes alive in the process (every Node and subclass).
     static long liveNodeCount();
 
-protected:
+  protected:
     void markTransformDirty() { m_transformDirty = true; }
 
-private:
+  private:
     struct Timer {
         std::function<void(float)> callback;
         float interval = 0;
         bool once = false;
-        double nextDue = 0;      // scheduler time of the next call
-        double pausedLeft = 0;   // seconds to the next call when (re)started
-        double lastFire = 0;     // scheduler time of the last call (or of the start)
+        double nextDue = 0;     // scheduler time of the next call
+        double pausedLeft = 0;  // seconds to the next call when (re)started
+        double lastFire = 0;    // scheduler time of the last call (or of the start)
     };
     void insertChild(Node* child, int zOrder);
     void sortChildren() const;

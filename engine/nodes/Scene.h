@@ -6,7 +6,7 @@ namespace tw {
 
 // The root of what the window shows, the size of the window; the Director runs one at a time.
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     Scene();
 };

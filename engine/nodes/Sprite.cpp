@@ -72,9 +72,9 @@ void Sprite::draw(RenderContext& context, const AffineTransform& toWorld, std::u
     const float density = Texture2D::kPixelsPerPoint;
     QuadCommand quad;
     quad.texture = m_texture->handle();
-    quad.sourcePixels = Rect(m_textureRect.origin.x * density, m_textureRect.origin.y * density,
-                             m_textureRect.size.width * density,
-                             m_textureRect.size.height * density);
+    quad.sourcePixels =
+        Rect(m_textureRect.origin.x * density, m_textureRect.origin.y * density,
+             m_textureRect.size.width * density, m_textureRect.size.height * density);
     quad.size = getContentSize();
     quad.transform = toWorld;
     quad.color = Color4B{color.r, color.g, color.b, opacity};

@@ -13,7 +13,7 @@ namespace tw {
 // points; its anchor is the centre. A sprite of a missing picture has size zero and draws
 // nothing.
 class Sprite : public Node {
-public:
+  public:
     static Sprite* create();
     static Sprite* create(const std::string& file);
     static Sprite* create(const std::string& file, const Rect& rect);
@@ -38,11 +38,11 @@ public:
     void draw(RenderContext& context, const AffineTransform& toWorld, std::uint8_t opacity,
               const Color3B& color) override;
 
-protected:
+  protected:
     // Text a recording backend shows for this sprite's quad (labels).
     virtual const std::string& describedText() const;
 
-private:
+  private:
     RefPtr<Texture2D> m_texture;
     Rect m_textureRect;
     bool m_flipX = false;

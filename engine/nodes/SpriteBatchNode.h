@@ -11,13 +11,13 @@ namespace tw {
 // A parent of sprites that all use one texture. It draws its children like any node; the
 // texture it holds is the one its sprites are cut from (getTexture()).
 class SpriteBatchNode : public Node {
-public:
+  public:
     static SpriteBatchNode* create(const std::string& file);
     static SpriteBatchNode* createWithTexture(Texture2D* texture);
 
     Texture2D* getTexture() const { return m_texture.get(); }
 
-private:
+  private:
     RefPtr<Texture2D> m_texture;
 };
 

@@ -9,7 +9,7 @@ namespace tw {
 
 // A rectangle cut from a texture, in points: one tile of a sheet, one step of an animation.
 class SpriteFrame : public Ref {
-public:
+  public:
     static SpriteFrame* create(Texture2D* texture, const Rect& rect);
     // The picture of `file` (through the texture cache), cut by `rect`.
     static SpriteFrame* create(const std::string& file, const Rect& rect);
@@ -18,7 +18,7 @@ public:
     Texture2D* getTexture() const { return m_texture.get(); }
     const Rect& getRect() const { return m_rect; }
 
-private:
+  private:
     RefPtr<Texture2D> m_texture;
     Rect m_rect;
 };

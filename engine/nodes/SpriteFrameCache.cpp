@@ -17,9 +17,8 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const 
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
-    std::erase_if(m_frames, [](const auto& entry) {
-        return entry.second->getReferenceCount() == 1;
-    });
+    std::erase_if(m_frames,
+                  [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
 
 }  // namespace tw

@@ -11,7 +11,7 @@ namespace tw {
 // Sprite frames kept by name (a tile's face, a claim button's state), shared by the screens
 // that show them.
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache* getInstance();
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
@@ -23,7 +23,7 @@ public:
     void removeSpriteFrames() { m_frames.clear(); }
     std::size_t size() const { return m_frames.size(); }
 
-private:
+  private:
     std::map<std::string, RefPtr<SpriteFrame>> m_frames;
 };
 

@@ -13,7 +13,7 @@ namespace tw {
 // frame rectangle is computed, is its pixel size / 2. A texture whose picture could not be
 // loaded is empty: size zero, and it draws nothing.
 class Texture2D : public Ref {
-public:
+  public:
     // Takes over `handle`; the texture releases it when it goes away.
     Texture2D(std::string name, TextureHandle handle);
     ~Texture2D() override;
@@ -28,7 +28,7 @@ public:
     // Pixels per point of every picture and text texture.
     static constexpr float kPixelsPerPoint = 2.0f;
 
-private:
+  private:
     std::string m_name;
     TextureHandle m_handle;
     std::uint64_t m_backendGeneration;

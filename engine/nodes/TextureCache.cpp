@@ -36,9 +36,8 @@ Texture2D* TextureCache::textureForKey(const std::string& file) const {
 void TextureCache::removeTextureForKey(const std::string& file) { m_textures.erase(file); }
 
 void TextureCache::removeUnusedTextures() {
-    std::erase_if(m_textures, [](const auto& entry) {
-        return entry.second->getReferenceCount() == 1;
-    });
+    std::erase_if(m_textures,
+                  [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
 
 void TextureCache::removeAllTextures() { m_textures.clear(); }

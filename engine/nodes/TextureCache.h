@@ -12,7 +12,7 @@ namespace tw {
 // name get the same texture. A missing or unreadable picture is logged with its name once
 // and yields an empty texture that draws nothing.
 class TextureCache {
-public:
+  public:
     static TextureCache* getInstance();
 
     Texture2D* addImage(const std::string& file);
@@ -24,7 +24,7 @@ public:
     void removeAllTextures();
     std::size_t size() const { return m_textures.size(); }
 
-private:
+  private:
     std::map<std::string, RefPtr<Texture2D>> m_textures;
 };
 

@@ -94,11 +94,20 @@ void Director::applyPendingChange() {
     RefPtr<Scene> scene = std::move(m_pendingScene);
     if (m_transition) finishTransition();
     switch (change) {
-        case Change::Push: applyPush(scene.get(), m_pendingAnimated); break;
-        case Change::Replace: applyReplace(scene.get(), m_pendingAnimated); break;
-        case Change::Pop: applyPop(false); break;
-        case Change::PopToRoot: applyPop(true); break;
-        case Change::None: break;
+        case Change::Push:
+            applyPush(scene.get(), m_pendingAnimated);
+            break;
+        case Change::Replace:
+            applyReplace(scene.get(), m_pendingAnimated);
+            break;
+        case Change::Pop:
+            applyPop(false);
+            break;
+        case Change::PopToRoot:
+            applyPop(true);
+            break;
+        case Change::None:
+            break;
     }
 }
 

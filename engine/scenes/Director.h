@@ -21,7 +21,7 @@ class TransitionScene;
 // asked for during a frame or a touch take effect at the start of the next frame. While a
 // transition plays, touches are not dispatched.
 class Director {
-public:
+  public:
     static Director* getInstance();
     static Director* sharedDirector() { return getInstance(); }
 
@@ -89,7 +89,7 @@ public:
     // action; the Director is then as at program start (tests call it between cases).
     void reset();
 
-private:
+  private:
     Director() = default;
     ~Director();
     void applyPendingChange();

@@ -9,8 +9,8 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Scheduler.h"
 #include "engine/http/HttpClient.h"
-#include "engine/nodes/Node.h"
 #include "engine/nodes/AnimationCache.h"
+#include "engine/nodes/Node.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/nodes/TextureCache.h"
 #include "engine/scenes/Director.h"
@@ -137,8 +137,7 @@ std::vector<std::string> HeadlessTestHarness::effectsPlayed() const {
 long HeadlessTestHarness::liveNodes() const { return Node::liveNodeCount(); }
 
 bool HeadlessTestHarness::runUntil(const std::function<bool()>& done, double realSeconds) {
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration<double>(realSeconds);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         frame();

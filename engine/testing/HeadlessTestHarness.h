@@ -10,7 +10,6 @@
 
 namespace tw {
 
-
 // Runs the engine headless for a test: the Director on a HeadlessBackend with a virtual clock,
 // frames of 1/60 s, input by tap and touch calls, and questions about what is on screen and
 // what was heard. Construct one per test; its destructor (or reset()) ends the scenes, empties
@@ -18,7 +17,7 @@ namespace tw {
 // textures, frames and animations and leaves the audio engine at its start state, so the next
 // test starts clean.
 class HeadlessTestHarness {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60;
 
     // `winSize` in points (the window 480 x 320 unless a test needs another width).
@@ -72,7 +71,7 @@ public:
 
     void reset();
 
-private:
+  private:
     HeadlessBackend m_backend;
     Size m_winSize;
 };

@@ -39,8 +39,7 @@ void ListView::reloadData() {
 }
 
 float ListView::maxOffset() const {
-    return std::max(0.0f, m_rowHeight * static_cast<float>(m_rowCount) -
-                              getContentSize().height);
+    return std::max(0.0f, m_rowHeight * static_cast<float>(m_rowCount) - getContentSize().height);
 }
 
 void ListView::setContentOffset(float offset) {
@@ -106,8 +105,8 @@ void ListView::visit(RenderContext& context, const AffineTransform& parentToWorl
                      std::uint8_t parentOpacity, const Color3B& parentColor) {
     if (!isVisible()) return;
     RenderContext clipped = context;
-    Rect bounds = (parentToWorld * nodeToParentTransform()).applyToRect(
-        Rect(Point(), getContentSize()));
+    Rect bounds =
+        (parentToWorld * nodeToParentTransform()).applyToRect(Rect(Point(), getContentSize()));
     if (context.clipped) {
         float minX = std::max(bounds.getMinX(), context.clip.getMinX());
         float minY = std::max(bounds.getMinY(), context.clip.getMinY());

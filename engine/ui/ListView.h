@@ -11,7 +11,7 @@ class ListView;
 // What a ListView shows: the number of rows, a node for each row, and what happens when a
 // row is clicked or the list scrolled.
 class ListViewDelegate {
-public:
+  public:
     virtual ~ListViewDelegate() = default;
     virtual unsigned numberOfRowsInListView(ListView* listView) = 0;
     // A new node for the row; the list places it (anchor bottom left) and owns it.
@@ -24,7 +24,7 @@ public:
 // scrolls it (within its content); a touch released within a few points of where it began
 // clicks the row under it. It takes touches that begin inside it, at priority 0, swallowing.
 class ListView : public Layer {
-public:
+  public:
     static ListView* create(const Size& viewSize, float rowHeight, ListViewDelegate* delegate);
     ListView(const Size& viewSize, float rowHeight, ListViewDelegate* delegate);
 
@@ -52,7 +52,7 @@ public:
     // How far (points) a touch may move and still click.
     static constexpr float kClickSlop = 6;
 
-private:
+  private:
     void layoutRows();
 
     ListViewDelegate* m_delegate;

@@ -37,8 +37,8 @@ TextField* TextField::create(const std::string& placeholder, const std::string& 
     return field;
 }
 
-TextField::TextField(const std::string& placeholder, const std::string& fontName,
-                     float fontSize, const Size& dimensions)
+TextField::TextField(const std::string& placeholder, const std::string& fontName, float fontSize,
+                     const Size& dimensions)
     : m_placeholder(placeholder) {
     ignoreAnchorPointForPosition(false);
     setAnchorPoint(Point(0.5f, 0.5f));
@@ -97,8 +97,8 @@ bool TextField::attachWithIME() {
     if (g_focused) g_focused->detachWithIME();
     g_focused = this;
     if (Backend* backend = Director::getInstance()->getBackend()) {
-        backend->startTextInput(nodeToWorldTransform().applyToRect(Rect(Point(),
-                                                                        getContentSize())));
+        backend->startTextInput(
+            nodeToWorldTransform().applyToRect(Rect(Point(), getContentSize())));
     }
     if (m_delegate) m_delegate->textFieldKeyboardWillShow(this, keyboardRect());
     return true;

@@ -12,7 +12,7 @@ class TextField;
 // Hears when a text field's keyboard appears or goes, with the keyboard's rectangle in design
 // points (screens move their fields above it), and when its text changes or Return is pressed.
 class TextFieldDelegate {
-public:
+  public:
     virtual ~TextFieldDelegate() = default;
     virtual void textFieldKeyboardWillShow(TextField* field, const Rect& keyboard) {}
     virtual void textFieldKeyboardWillHide(TextField* field, const Rect& keyboard) {}
@@ -25,7 +25,7 @@ public:
 // typed text goes to it, up to the maximum length in characters (0: no limit); a tap elsewhere
 // or detachWithIME takes the keyboard away. Only one field has the keyboard at a time.
 class TextField : public Layer {
-public:
+  public:
     static TextField* create(const std::string& placeholder, const std::string& fontName,
                              float fontSize, const Size& dimensions);
     TextField(const std::string& placeholder, const std::string& fontName, float fontSize,
@@ -61,7 +61,7 @@ public:
     void touchEnded(Touch* touch) override;
     void onExit() override;
 
-private:
+  private:
     void refresh();
 
     std::string m_placeholder;

@@ -67,10 +67,9 @@ void HeadlessBackend::drawQuad(const QuadCommand& quad) {
     record.textureName = quad.textureName;
     record.text = quad.text;
     const float density = 2;
-    record.sourcePoints = Rect(quad.sourcePixels.origin.x / density,
-                               quad.sourcePixels.origin.y / density,
-                               quad.sourcePixels.size.width / density,
-                               quad.sourcePixels.size.height / density);
+    record.sourcePoints =
+        Rect(quad.sourcePixels.origin.x / density, quad.sourcePixels.origin.y / density,
+             quad.sourcePixels.size.width / density, quad.sourcePixels.size.height / density);
     record.destination = quad.transform.applyToRect(Rect(Point(), quad.size));
     record.transform = quad.transform;
     record.zOrder = quad.zOrder;
@@ -119,8 +118,8 @@ TextureHandle HeadlessBackend::renderText(const std::string& utf8, const TextSty
         int lines = 1;
         std::size_t start = 0;
         for (std::size_t at; (at = utf8.find('\n', start)) != std::string::npos; start = at + 1) {
-            widest = std::max(widest, estimateTextWidth(utf8.substr(start, at - start),
-                                                        style.fontSize));
+            widest =
+                std::max(widest, estimateTextWidth(utf8.substr(start, at - start), style.fontSize));
             ++lines;
         }
         widest = std::max(widest, estimateTextWidth(utf8.substr(start), style.fontSize));

@@ -28,8 +28,16 @@ struct DrawRecord {
 // One call to the audio side.
 struct AudioRecord {
     enum class Kind {
-        PlayMusic, PauseMusic, ResumeMusic, StopMusic, MusicVolume,
-        PreloadEffect, UnloadEffect, PlayEffect, StopEffect, EffectsVolume
+        PlayMusic,
+        PauseMusic,
+        ResumeMusic,
+        StopMusic,
+        MusicVolume,
+        PreloadEffect,
+        UnloadEffect,
+        PlayEffect,
+        StopEffect,
+        EffectsVolume
     };
     Kind kind;
     std::string file;  // resource name as given (without the resource folder)
@@ -43,7 +51,7 @@ struct AudioRecord {
 // virtual clock. Each frame's draw list and every audio call are recorded; input is queued by
 // the test and delivered at the next poll.
 class HeadlessBackend : public Backend {
-public:
+  public:
     HeadlessBackend();
 
     bool openWindow(int pixelWidth, int pixelHeight, Size designSize,
@@ -97,7 +105,7 @@ public:
     // Strips the resource folder from a path, so records show the names the screens gave.
     void setResourceRoot(const std::string& root) { m_resourceRoot = root; }
 
-private:
+  private:
     TextureHandle addTexture(int pixelWidth, int pixelHeight, const std::string& name);
     std::string shortName(const std::string& path) const;
 

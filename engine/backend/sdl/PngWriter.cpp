@@ -1,9 +1,10 @@
+#include "engine/backend/sdl/PngWriter.h"
+
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 
-#include "engine/backend/sdl/PngWriter.h"
 #include "engine/core/Log.h"
 
 namespace tw {
@@ -32,8 +33,8 @@ bool writePng(const std::string& path, const PixelImage& image) {
     }
     png_init_io(png, file.get());
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int row = 0; row < image.height; ++row) {
         png_write_row(png, image.rgba.data() + static_cast<std::size_t>(row) * image.width * 4);

@@ -61,7 +61,8 @@ struct SdlBackend::Impl {
             return;
         }
         SDL_FPoint topLeft = toPixels(Point(clip.getMinX(), clip.getMaxY()));
-        SDL_Rect rect{static_cast<int>(std::floor(topLeft.x)), static_cast<int>(std::floor(topLeft.y)),
+        SDL_Rect rect{static_cast<int>(std::floor(topLeft.x)),
+                      static_cast<int>(std::floor(topLeft.y)),
                       static_cast<int>(std::ceil(clip.size.width * scale)),
                       static_cast<int>(std::ceil(clip.size.height * scale))};
         SDL_RenderSetClipRect(renderer, &rect);
@@ -116,19 +117,19 @@ bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
     }
     impl.videoStarted = true;
     if (m_mode == Mode::Window) {
-        impl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, pixelWidth, pixelHeight,
-                                       SDL_WINDOW_RESIZABLE);
+        impl.window =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             pixelWidth, pixelHeight, SDL_WINDOW_RESIZABLE);
         if (!impl.window) {
             log("no window: %s", SDL_GetError());
             return false;
         }
-        impl.renderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_ACCELERATED |
-                                                                SDL_RENDERER_PRESENTVSYNC);
+        impl.renderer = SDL_CreateRenderer(impl.window, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!impl.renderer) impl.renderer = SDL_CreateRenderer(impl.window, -1, 0);
     } else {
-        impl.surface = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32,
-                                                      SDL_PIXELFORMAT_RGBA32);
+        impl.surface =
+            SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
         if (impl.surface) impl.renderer = SDL_CreateSoftwareRenderer(impl.surface);
     }
     if (!impl.renderer) {
@@ -195,20 +196,25 @@ void SdlBackend::pollEvents(InputEvents& events) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_QUIT: events.quit = true; break;
+            case SDL_QUIT:
+                events.quit = true;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button != SDL_BUTTON_LEFT) break;
                 impl.mouseDown = true;
-                events.touches.push_back({TouchPhase::Began, 0, at(event.button.x, event.button.y)});
+                events.touches.push_back(
+                    {TouchPhase::Began, 0, at(event.button.x, event.button.y)});
                 break;
             case SDL_MOUSEMOTION:
                 if (!impl.mouseDown) break;
-                events.touches.push_back({TouchPhase::Moved, 0, at(event.motion.x, event.motion.y)});
+                events.touches.push_back(
+                    {TouchPhase::Moved, 0, at(event.motion.x, event.motion.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button != SDL_BUTTON_LEFT || !impl.mouseDown) break;
                 impl.mouseDown = false;
-                events.touches.push_back({TouchPhase::Ended, 0, at(event.button.x, event.button.y)});
+                events.touches.push_back(
+                    {TouchPhase::Ended, 0, at(event.button.x, event.button.y)});
                 break;
             case SDL_TEXTINPUT:
                 events.text.push_back({TextInputEvent::Kind::Insert, event.text.text});
@@ -225,7 +231,8 @@ void SdlBackend::pollEvents(InputEvents& events) {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.focusGained = true;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -426,7 +433,8 @@ TextureHandle SdlBackend::loadPicture(const std::string& path) {
 TextureHandle SdlBackend::renderText(const std::string& utf8, const TextStyle& style) {
     Impl& impl = *m_impl;
     if (!impl.renderer || !impl.ttfStarted) return {};
-    int pixelSize = std::max(1, static_cast<int>(std::lround(style.fontSize * kTextPixelsPerPoint)));
+    int pixelSize =
+        std::max(1, static_cast<int>(std::lround(style.fontSize * kTextPixelsPerPoint)));
     TTF_Font* font = impl.font(style.fontFile, pixelSize);
     bool boxed = style.dimensions.width > 0 && style.dimensions.height > 0;
     auto boxW = static_cast<int>(std::lround(style.dimensions.width * kTextPixelsPerPoint));

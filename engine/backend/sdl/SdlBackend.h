@@ -7,7 +7,6 @@
 #include "engine/backend/Backend.h"
 #include "engine/core/Clock.h"
 
-
 namespace tw {
 
 // The backend on SDL2: a resizable window with an accelerated renderer (or, offscreen, SDL's
@@ -15,7 +14,7 @@ namespace tw {
 // pictures, SDL_ttf for text, SDL_mixer for music and effects. The design surface is shown
 // letterboxed with its aspect kept; the mouse is touch 0. Offscreen there is no sound.
 class SdlBackend : public Backend {
-public:
+  public:
     enum class Mode { Window, Offscreen };
     // `clock` gives the time (not owned).
     SdlBackend(Mode mode, const Clock& clock);
@@ -55,7 +54,7 @@ public:
 
     double now() const override { return m_clock.now(); }
 
-private:
+  private:
     struct Impl;
 
     std::unique_ptr<Impl> m_impl;

@@ -13,7 +13,7 @@ namespace tw {
 namespace {
 
 class ActionTiming : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         scene = Scene::create();
         node = Node::create();
@@ -28,7 +28,7 @@ protected:
 
 struct InterpolationCase {
     const char* name;
-    float at;       // seconds after the start
+    float at;  // seconds after the start
     Point position;
     float scaleX;
 };
@@ -73,14 +73,14 @@ TEST_F(ActionTiming, EqualDelaysFinishInStartOrderWhateverTheMechanism) {
                                       CallFunc::create(mark("two-part sequence"))}));
     Scheduler::shared().performAfter(this, 1.0f, mark("scheduler call"));
     performSelector(node, 1.0f, mark("performSelector"));
-    node->runAction(Sequence::create({DelayTime::create(1.0f), CallFunc::create(mark("sequence"))}));
+    node->runAction(
+        Sequence::create({DelayTime::create(1.0f), CallFunc::create(mark("sequence"))}));
     Scheduler::shared().performAfter(this, 0.999f, mark("earlier call"));
     harness.advance(0.5);
     EXPECT_TRUE(order.empty());
     harness.advance(0.6);
     EXPECT_EQ(order, (std::vector<std::string>{"earlier call", "two-part sequence",
-                                               "scheduler call", "performSelector",
-                                               "sequence"}));
+                                               "scheduler call", "performSelector", "sequence"}));
 }
 
 TEST_F(ActionTiming, DelayStartedInsideACallIsMeasuredFromItsDueTime) {

@@ -16,7 +16,8 @@ TEST(ResourceFolder, TheEnvironmentOverridesTheBuiltInFolder) {
     setenv("TILEWRIGHT_RESOURCES", "/tmp/tw-elsewhere", 1);
     files->setResourceDirectory({});
     EXPECT_EQ(files->resourceDirectory(), "/tmp/tw-elsewhere");
-    EXPECT_EQ(files->fullPathForFilename("sparrow_front.png"), "/tmp/tw-elsewhere/sparrow_front.png");
+    EXPECT_EQ(files->fullPathForFilename("sparrow_front.png"),
+              "/tmp/tw-elsewhere/sparrow_front.png");
     EXPECT_EQ(files->fullPathForFilename("/abs/x.png"), "/abs/x.png");
     unsetenv("TILEWRIGHT_RESOURCES");
     files->setResourceDirectory({});

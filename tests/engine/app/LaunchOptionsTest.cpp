@@ -16,8 +16,8 @@ bool parse(std::vector<const char*> args, LaunchOptions& options, std::string& e
 TEST(LaunchOptionsParse, ScreenshotWithClicksSeedAndScale) {
     LaunchOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--screenshot", "out.png", "--at", "2.5", "--click", "240,160@1",
-                       "--click", "10.5,20@0.25", "--seed", "7", "--scale", "1", "--extra"},
+    ASSERT_TRUE(parse({"--screenshot", "out.png", "--at", "2.5", "--click", "240,160@1", "--click",
+                       "10.5,20@0.25", "--seed", "7", "--scale", "1", "--extra"},
                       options, error))
         << error;
     EXPECT_EQ(options.screenshotFile, "out.png");
@@ -43,15 +43,15 @@ TEST(LaunchOptionsParse, DefaultsAreAWindowAtTwiceTheDesignSize) {
 
 TEST(LaunchOptionsParse, MalformedValuesAreRefusedWithAReason) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--scale"},          {"--scale", "zero"},    {"--scale", "-2"},
-        {"--seed", "12x"},    {"--seed", "-1"},       {"--at", "soon"},
-        {"--click", "1,2"},   {"--click", "a,2@1"},   {"--click", "1,2@-1"},
-        {"--screenshot"},
+        {"--scale"},           {"--scale", "zero"}, {"--scale", "-2"},  {"--seed", "12x"},
+        {"--seed", "-1"},      {"--at", "soon"},    {"--click", "1,2"}, {"--click", "a,2@1"},
+        {"--click", "1,2@-1"}, {"--screenshot"},
     };
     for (const auto& args : bad) {
         LaunchOptions options;
         std::string error;
-        EXPECT_FALSE(parse(args, options, error)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_FALSE(parse(args, options, error))
+            << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(error.empty());
     }
 }

@@ -30,7 +30,7 @@ std::filesystem::path tempPng(const std::string& name) {
 }
 
 class SdlOffscreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!backend.openWindow(240, 160, Size(480, 320), "test")) {
             GTEST_SKIP() << "SDL's offscreen software renderer cannot start here";
@@ -70,8 +70,8 @@ TEST_F(SdlOffscreen, RendersASmallSceneToAPngOfTheWindowSize) {
     std::filesystem::remove(path);
     EXPECT_EQ(picture.width, 240);
     EXPECT_EQ(picture.height, 160);
-    EXPECT_EQ(picture.at(30, 80), kRed);     // left half: the coloured layer
-    EXPECT_EQ(picture.at(180, 80), kGreen);  // the sprite's centre (360, 160) points
+    EXPECT_EQ(picture.at(30, 80), kRed);          // left half: the coloured layer
+    EXPECT_EQ(picture.at(180, 80), kGreen);       // the sprite's centre (360, 160) points
     EXPECT_EQ(picture.at(180, 20), 0x000000ffu);  // empty: the clear colour
     // Text drew something light somewhere in its box around (360, 40) points.
     bool lit = false;
@@ -118,7 +118,7 @@ TEST_F(SdlOffscreen, PicturesCoveringTheWindowTurnedOrSkewedAllDraw) {
 
 // A program whose first scene is blue and turns red when the centre of the window is tapped.
 class TapToRed : public Application {
-public:
+  public:
     bool applicationDidFinishLaunching() override {
         Scene* scene = Scene::create();
         LayerColor* layer = LayerColor::create(Color4B{0, 0, 255, 255});
@@ -146,8 +146,9 @@ TEST(ScreenshotRun, ClicksAtTheirTimeAndWritesTheWindowAtTheGivenScale) {
     for (const Run& run : {Run{before, "0.1", kBlue}, Run{after, "0.5", kRed}}) {
         TapToRed program;
         std::string file = run.file.string();
-        const char* args[] = {"tilewright", "--screenshot", file.c_str(), "--at", run.at,
-                              "--click", "240,160@0.2", "--seed", "5", "--scale", "0.5"};
+        const char* args[] = {"tilewright", "--screenshot", file.c_str(),  "--at",
+                              run.at,       "--click",      "240,160@0.2", "--seed",
+                              "5",          "--scale",      "0.5"};
         ASSERT_EQ(program.run(11, args), 0);
         seen[i++] = program.randomSeen;
         testing::ReadPicture picture;

@@ -39,8 +39,8 @@ TEST(HttpClientGet, AnswersOnTheMainThreadWithStatusAndBody) {
     HeadlessTestHarness harness;
     testing::LoopbackHttpServer server(200, "0");
     Answer answer;
-    HttpClient::getInstance()->send(getRequest(server.url("/phonereg.aspx?PIos=Android"),
-                                               "register info", answer));
+    HttpClient::getInstance()->send(
+        getRequest(server.url("/phonereg.aspx?PIos=Android"), "register info", answer));
     ASSERT_TRUE(harness.runUntil([&] { return answer.arrived; }));
     EXPECT_TRUE(answer.succeed);
     EXPECT_EQ(answer.code, 200);

@@ -15,7 +15,7 @@ namespace {
 
 // Writes what it is asked into a shared journal, and claims touches when told to.
 class Recorder : public TouchDelegate {
-public:
+  public:
     Recorder(std::string name, std::vector<std::string>& journal, bool claims)
         : m_name(std::move(name)), m_journal(journal), m_claims(claims) {}
 
@@ -33,7 +33,7 @@ public:
         m_journal.push_back(m_name + " set ended");
     }
 
-private:
+  private:
     std::string m_name;
     std::vector<std::string>& m_journal;
     bool m_claims;
@@ -42,7 +42,7 @@ private:
 using Journal = std::vector<std::string>;
 
 class TouchDispatch : public ::testing::Test {
-protected:
+  protected:
     void tap() {
         dispatcher.handle({TouchPhase::Began, 0, Point(10, 10)});
         dispatcher.handle({TouchPhase::Ended, 0, Point(10, 10)});
@@ -77,8 +77,7 @@ TEST_F(TouchDispatch, NonSwallowingClaimsShareTheTouchAndTouchSetsGetWhatIsLeft)
     dispatcher.handle({TouchPhase::Moved, 0, Point(2, 2)});
     dispatcher.handle({TouchPhase::Ended, 0, Point(2, 2)});
     EXPECT_EQ(journal, (Journal{"first began", "second began", "table set began", "first moved",
-                                "second moved", "first ended", "second ended",
-                                "table set ended"}));
+                                "second moved", "first ended", "second ended", "table set ended"}));
 }
 
 TEST_F(TouchDispatch, ASwallowedTouchNeverReachesTouchSets) {
@@ -96,8 +95,8 @@ TEST_F(TouchDispatch, OnlyTheClaimerGetsMovesAndEnd) {
     dispatcher.handle({TouchPhase::Began, 0, Point(1, 1)});
     dispatcher.handle({TouchPhase::Moved, 0, Point(3, 1)});
     dispatcher.handle({TouchPhase::Cancelled, 0, Point(3, 1)});
-    EXPECT_EQ(journal, (Journal{"refuses began", "claims began", "claims moved",
-                                "claims cancelled"}));
+    EXPECT_EQ(journal,
+              (Journal{"refuses began", "claims began", "claims moved", "claims cancelled"}));
 }
 
 TEST_F(TouchDispatch, ADelegateRemovedDuringATouchIsNotCalledAgain) {
@@ -121,13 +120,13 @@ TEST_F(TouchDispatch, TouchKnowsWhereItStartedAndWhereItWasBefore) {
 
 // A layer that claims touches inside a rectangle, like the table's dimming layer.
 class DimmingLayer : public Layer {
-public:
+  public:
     explicit DimmingLayer(Rect area) : m_area(area) {}
     bool touchBegan(Touch* touch) override { return m_area.containsPoint(touch->getLocation()); }
     void touchEnded(Touch*) override { ++ended; }
     int ended = 0;
 
-private:
+  private:
     Rect m_area;
 };
 

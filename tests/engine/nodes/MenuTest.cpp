@@ -15,7 +15,7 @@ namespace {
 
 // A modal veil at -129 that hands touches to its own menu first, as alert dialogs do.
 class Veil : public LayerColor {
-public:
+  public:
     bool touchBegan(Touch* touch) override {
         menuTook = menu && menu->touchBegan(touch);
         return true;
@@ -29,17 +29,16 @@ public:
 };
 
 class MenuBehaviour : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        pictures.add("ok.png", 80, 40);         // 40 x 20 points
+        pictures.add("ok.png", 80, 40);  // 40 x 20 points
         pictures.add("ok_down.png", 80, 40);
         pictures.add("ok_off.png", 80, 40);
         scene = Scene::create();
-        item = MenuItemImage::create("ok.png", "ok_down.png", "ok_off.png",
-                                     [this](Ref* sender) {
-                                         EXPECT_EQ(sender, item);
-                                         ++presses;
-                                     });
+        item = MenuItemImage::create("ok.png", "ok_down.png", "ok_off.png", [this](Ref* sender) {
+            EXPECT_EQ(sender, item);
+            ++presses;
+        });
         item->setAnchorPoint(Point(0, 0));
         item->setPosition(Point(100, 100));
         menu = Menu::create({item});
@@ -114,8 +113,7 @@ TEST_F(MenuBehaviour, AModalVeilAboveTheMenuTakesEveryTouch) {
     veil->setTouchPriority(-129);
     veil->setTouchEnabled(true);
     int veilPresses = 0;
-    auto* ok = MenuItemImage::create("ok.png", "ok_down.png",
-                                     [&](Ref*) { ++veilPresses; });
+    auto* ok = MenuItemImage::create("ok.png", "ok_down.png", [&](Ref*) { ++veilPresses; });
     ok->setAnchorPoint(Point(0, 0));
     ok->setPosition(Point(300, 50));
     veil->menu = Menu::create({ok});

@@ -16,7 +16,7 @@ namespace {
 
 // Counts its stage entries and exits.
 class Probe : public Node {
-public:
+  public:
     void onEnter() override {
         Node::onEnter();
         ++entered;

@@ -20,7 +20,7 @@ namespace tw {
 namespace {
 
 class Textures : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         pictures.add("sheet.png", 180, 120);  // a 9 x 4 sheet of 10 x 15 point tiles
         pictures.add("digits.png", 200, 30);  // ten 10 x 15 point digits
@@ -85,7 +85,8 @@ TEST_F(Textures, SpriteFramesCutTilesFromASheet) {
 TEST_F(Textures, AnimateShowsEachFrameForItsDelay) {
     Texture2D* sheet = TextureCache::getInstance()->addImage("sheet.png");
     std::vector<SpriteFrame*> frames;
-    for (int i = 0; i < 3; ++i) frames.push_back(SpriteFrame::create(sheet, Rect(i * 10.0f, 0, 10, 15)));
+    for (int i = 0; i < 3; ++i)
+        frames.push_back(SpriteFrame::create(sheet, Rect(i * 10.0f, 0, 10, 15)));
     Sprite* dice = Sprite::createWithSpriteFrame(frames[0]);
     scene->addChild(dice);
     dice->runAction(Animate::create(Animation::create(frames, 0.1f)));
@@ -100,7 +101,8 @@ TEST_F(Textures, AnimateShowsEachFrameForItsDelay) {
 TEST_F(Textures, AnAnimationAndItsReverseTakeTwiceAsLongAndEndOnTheFace) {
     Texture2D* sheet = TextureCache::getInstance()->addImage("sheet.png");
     std::vector<SpriteFrame*> frames;
-    for (int i = 0; i < 7; ++i) frames.push_back(SpriteFrame::create(sheet, Rect(i * 10.0f, 45, 10, 15)));
+    for (int i = 0; i < 7; ++i)
+        frames.push_back(SpriteFrame::create(sheet, Rect(i * 10.0f, 45, 10, 15)));
     Sprite* tile = Sprite::createWithTexture(sheet, Rect(80, 0, 10, 15));
     scene->addChild(tile);
     auto* wash = Animate::create(Animation::create(frames, 0.05f));

@@ -16,7 +16,7 @@ namespace {
 
 // A scene that writes its stage entries and exits into a journal.
 class JournalScene : public Scene {
-public:
+  public:
     JournalScene(std::string name, std::vector<std::string>& journal)
         : m_name(std::move(name)), m_journal(journal) {}
     static JournalScene* create(std::string name, std::vector<std::string>& journal) {
@@ -37,7 +37,7 @@ public:
         m_journal.push_back(m_name + " exit");
     }
 
-private:
+  private:
     std::string m_name;
     std::vector<std::string>& m_journal;
 };
@@ -45,7 +45,7 @@ private:
 using Journal = std::vector<std::string>;
 
 class SceneStack : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = JournalScene::create("root", journal);
         harness.runWithScene(root);

@@ -67,9 +67,9 @@ void LoopbackHttpServer::serve() {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_requestLines.push_back(request.substr(0, request.find("\r\n")));
         }
-        std::string reply = "HTTP/1.1 " + std::to_string(m_status) + " X\r\nContent-Length: " +
-                            std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" +
-                            m_body;
+        std::string reply = "HTTP/1.1 " + std::to_string(m_status) +
+                            " X\r\nContent-Length: " + std::to_string(m_body.size()) +
+                            "\r\nConnection: close\r\n\r\n" + m_body;
         send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
         close(client);
     }

@@ -11,7 +11,7 @@ namespace tw::testing {
 // A one-thread HTTP server on 127.0.0.1 for client tests: answers every request with the
 // status and body it was given and keeps the request lines it saw.
 class LoopbackHttpServer {
-public:
+  public:
     LoopbackHttpServer(int status, std::string body);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
@@ -21,7 +21,7 @@ public:
     std::string url(const std::string& path) const;
     std::vector<std::string> requestLines() const;
 
-private:
+  private:
     void serve();
 
     int m_listener = -1;

@@ -8,7 +8,7 @@ namespace tw::testing {
 // A resource folder of its own for a test, holding PNG pictures of chosen pixel sizes; the
 // engine's FileUtils looks there while it lives.
 class TestPictures {
-public:
+  public:
     TestPictures();
     ~TestPictures();
     TestPictures(const TestPictures&) = delete;
@@ -18,7 +18,7 @@ public:
     void add(const std::string& name, int width, int height, std::uint32_t rgba = 0xff0000ff);
     const std::filesystem::path& folder() const { return m_folder; }
 
-private:
+  private:
     std::filesystem::path m_folder;
 };
 

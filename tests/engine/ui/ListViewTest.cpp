@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "engine/nodes/Scene.h"
-#include "engine/ui/ListView.h"
 #include "engine/testing/HeadlessTestHarness.h"
+#include "engine/ui/ListView.h"
 
 namespace tw {
 namespace {
 
 // Ten rows, each an empty node tagged with its row; remembers clicks and scrolls.
 class Rows : public ListViewDelegate {
-public:
+  public:
     unsigned numberOfRowsInListView(ListView*) override { return count; }
     Node* listViewCellForRow(ListView*, unsigned row) override {
         Node* cell = Node::create();
@@ -29,7 +29,7 @@ public:
 };
 
 class ListViewBasics : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Scene* scene = Scene::create();
         list = ListView::create(Size(200, 100), 30, &rows);  // 3 1/3 rows visible

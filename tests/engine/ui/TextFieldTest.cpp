@@ -8,7 +8,7 @@ namespace tw {
 namespace {
 
 class KeyboardWatcher : public TextFieldDelegate {
-public:
+  public:
     void textFieldKeyboardWillShow(TextField*, const Rect& keyboard) override {
         ++shown;
         rect = keyboard;
@@ -22,7 +22,7 @@ public:
 };
 
 class TextFieldBasics : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Scene* scene = Scene::create();
         field = TextField::create("账号", "Helvetica", 14, Size(160, 30));
