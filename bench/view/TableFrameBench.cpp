@@ -1,6 +1,7 @@
-// The cost of one frame of a full table, headless: every seat's hand, two melds and twenty
-// discards per seat, the three player panels, the turn clock, the claim prompt and the wall
-// count, with the discard marker blinking and the turn animation running.
+// The cost of one frame of a full table: every seat's hand, two melds and twenty discards per
+// seat, the three player panels, the turn clock, the claim prompt and the wall count, with the
+// discard marker blinking and the turn animation running. Measured headless (the table's own
+// cost) and, for comparison, drawn by the software renderer.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,8 +14,12 @@
 #include "Classes/view/SparrowCardLayer.h"
 #include "Classes/view/TimerBackLayer.h"
 #include "Classes/view/UserFaceInfo.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Clock.h"
 #include "engine/core/RefPtr.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/TextureCache.h"
+#include "engine/scenes/Director.h"
 #include "engine/testing/HeadlessTestHarness.h"
 
 namespace {
@@ -46,10 +51,8 @@ void addPanel(tw::Scene* scene, WORD chair) {
     panel->showBankerIcon(chair == 1);
 }
 
-void BM_FullTableFrame(benchmark::State& state) {
-    tw::HeadlessTestHarness harness;
-    tw::Scene* scene = tw::Scene::create();
-    harness.runWithScene(scene);
+// The full table of the benchmark, on the running scene of whatever backend draws.
+void buildFullTable(tw::Scene* scene) {
     SparrowCardLayer* layer = SparrowCardLayer::cardLayer();
     scene->addChild(layer, 4);
     meldAndHand(layer->ownDisplay(), layer->leftDisplay(), 8);
@@ -67,11 +70,45 @@ void BM_FullTableFrame(benchmark::State& state) {
     scene->addChild(clock, 4);
     clock->showTimeClockWithChair(0, 19);
     for (WORD chair = 0; chair < 3; ++chair) addPanel(scene, chair);
+}
+
+// Headless: the scene walk, transforms and draw list of one frame.
+void BM_FullTableFrame(benchmark::State& state) {
+    tw::HeadlessTestHarness harness;
+    tw::Scene* scene = tw::Scene::create();
+    harness.runWithScene(scene);
+    buildFullTable(scene);
     harness.advance(1.0);
     state.counters["drawn"] = static_cast<double>(harness.drawList().size());
     for (auto _ : state) harness.frame();
 }
 
+// The same frame drawn at 960 x 640 pixels by SDL's software renderer, offscreen.
+void BM_FullTableFrameSoftwareRendered(benchmark::State& state) {
+    tw::HeadlessTestHarness harness;
+    tw::VirtualClock clock;
+    tw::SdlBackend backend(tw::SdlBackend::Mode::Offscreen, clock);
+    if (!backend.openWindow(960, 640, tw::Size(480, 320), "bench")) {
+        state.SkipWithError("no offscreen rendering here");
+        return;
+    }
+    harness.reset();
+    tw::Director* director = tw::Director::getInstance();
+    director->setBackend(&backend);
+    tw::Scene* scene = tw::Scene::create();
+    director->runWithScene(scene);
+    buildFullTable(scene);
+    for (int i = 0; i < 60; ++i) director->drawScene(1.0f / 60);
+    for (auto _ : state) {
+        clock.advance(1.0 / 60);
+        director->drawScene(1.0f / 60);
+    }
+    director->reset();
+    tw::TextureCache::getInstance()->removeAllTextures();
+    director->setBackend(&harness.backend());
+}
+
 }  // namespace
 
 BENCHMARK(BM_FullTableFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullTableFrameSoftwareRendered)->Unit(benchmark::kMicrosecond);
