@@ -46,8 +46,8 @@ struct InputEvents {
     std::vector<TouchEvent> touches;
     std::vector<TextInputEvent> text;
     bool quit = false;       // the user closed the window
-    bool focusLost = false;  // the window went to the background
-    bool focusGained = false;
+    bool focusLost = false;    // the window went to the background (minimised)
+    bool focusGained = false;  // and came back
 };
 
 enum class TextAlignment { Left, Center, Right };

@@ -228,8 +228,10 @@ void SdlBackend::pollEvents(InputEvents& events) {
                 }
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.focusGained = true;
+                // A desktop game goes to the background when minimised, not when another
+                // window takes the focus: a hand in progress keeps running beside a chat.
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) events.focusLost = true;
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) events.focusGained = true;
                 break;
             default:
                 break;
