@@ -75,6 +75,10 @@ void HeadlessBackend::drawQuad(const QuadCommand& quad) {
     record.zOrder = quad.zOrder;
     record.opacity = quad.color.a;
     record.color = Color3B{quad.color.r, quad.color.g, quad.color.b};
+    record.flipX = quad.flipX;
+    record.flipY = quad.flipY;
+    record.clipped = quad.clipped;
+    record.clip = quad.clip;
     m_frame.push_back(std::move(record));
 }
 
@@ -86,6 +90,8 @@ void HeadlessBackend::drawRect(const RectCommand& rect) {
     record.zOrder = rect.zOrder;
     record.opacity = rect.color.a;
     record.color = Color3B{rect.color.r, rect.color.g, rect.color.b};
+    record.clipped = rect.clipped;
+    record.clip = rect.clip;
     m_frame.push_back(std::move(record));
 }
 

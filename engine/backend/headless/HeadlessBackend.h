@@ -23,6 +23,10 @@ struct DrawRecord {
     int zOrder = 0;
     std::uint8_t opacity = 255;
     Color3B color;
+    bool flipX = false;
+    bool flipY = false;
+    bool clipped = false;
+    Rect clip;  // design points, when clipped
 };
 
 // One call to the audio side.

@@ -80,6 +80,7 @@ TEST_F(Textures, SpriteFramesCutTilesFromASheet) {
     tile->setFlipX(true);
     harness.frame();
     EXPECT_EQ(harness.drawnWithTexture("sheet.png")[0].sourcePoints, Rect(0, 0, 10, 15));
+    EXPECT_TRUE(harness.drawnWithTexture("sheet.png")[0].flipX);
 }
 
 TEST_F(Textures, AnimateShowsEachFrameForItsDelay) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scene.h"
 #include "engine/testing/HeadlessTestHarness.h"
 #include "engine/ui/ListView.h"
@@ -15,7 +16,8 @@ class Rows : public ListViewDelegate {
   public:
     unsigned numberOfRowsInListView(ListView*) override { return count; }
     Node* listViewCellForRow(ListView*, unsigned row) override {
-        Node* cell = Node::create();
+        Node* cell =
+            colouredRows ? LayerColor::create(Color4B{0, 0, 0, 255}, 200, 30) : Node::create();
         cell->setTag(static_cast<int>(row));
         cell->setContentSize(Size(200, 30));
         return cell;
@@ -24,6 +26,7 @@ class Rows : public ListViewDelegate {
     void listViewDidScroll(ListView*, float offset) override { scrolled = offset; }
 
     unsigned count = 10;
+    bool colouredRows = false;
     std::vector<unsigned> clicked;
     float scrolled = -1;
 };
@@ -68,11 +71,17 @@ TEST_F(ListViewBasics, ADragScrollsWithinTheContentAndDoesNotClick) {
     EXPECT_FLOAT_EQ(list->getContentOffset(), 0);
 }
 
-TEST_F(ListViewBasics, ChildrenAreClippedToTheList) {
+TEST_F(ListViewBasics, RowsAreDrawnClippedToTheList) {
+    rows.colouredRows = true;
+    list->reloadData();
     harness.frame();
-    // Nothing draws in the rows here; the clip shows on what they would draw, so check the
-    // list's own rectangle in world space instead.
-    EXPECT_EQ(list->boundingBox(), Rect(100, 50, 200, 100));
+    const auto& drawn = harness.drawList();
+    ASSERT_EQ(drawn.size(), 10u);
+    for (const DrawRecord& record : drawn) {
+        EXPECT_TRUE(record.clipped);
+        EXPECT_EQ(record.clip, Rect(100, 50, 200, 100));
+    }
+    EXPECT_EQ(drawn[0].destination, Rect(100, 120, 200, 30));  // row 0 at the top
     rows.count = 2;
     list->reloadData();
     EXPECT_FLOAT_EQ(list->maxOffset(), 0);
