@@ -116,6 +116,34 @@ TEST_F(SdlOffscreen, PicturesCoveringTheWindowTurnedOrSkewedAllDraw) {
     EXPECT_EQ(pixel(150, 80), kGreen);
 }
 
+TEST(SdlLetterbox, AWiderWindowShowsTheDesignCentredWithBarsAside) {
+    VirtualClock clock;
+    SdlBackend backend(SdlBackend::Mode::Offscreen, clock);
+    if (!backend.openWindow(300, 160, Size(480, 320), "test")) GTEST_SKIP() << "no SDL here";
+    backend.beginFrame(Color4B{0, 0, 0, 255});
+    RectCommand all;
+    all.size = Size(480, 320);
+    all.color = Color4B{255, 0, 0, 255};
+    backend.drawRect(all);
+    RectCommand corner;  // the design's lower left 20 x 20 points
+    corner.size = Size(20, 20);
+    corner.color = Color4B{0, 255, 0, 255};
+    backend.drawRect(corner);
+    backend.endFrame(true);
+    PixelImage frame;
+    ASSERT_TRUE(backend.readPixels(frame));
+    auto pixel = [&](int x, int y) {
+        const std::uint8_t* p = frame.rgba.data() + (static_cast<std::size_t>(y) * 300 + x) * 4;
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+               (std::uint32_t{p[2]} << 8) | p[3];
+    };
+    EXPECT_EQ(pixel(10, 80), 0x000000ffu);   // left bar
+    EXPECT_EQ(pixel(290, 80), 0x000000ffu);  // right bar
+    EXPECT_EQ(pixel(150, 80), kRed);
+    EXPECT_EQ(pixel(32, 157), kGreen);  // origin bottom left, 30 pixels in
+    EXPECT_EQ(pixel(45, 157), kRed);
+}
+
 // A program whose first scene is blue and turns red when the centre of the window is tapped.
 class TapToRed : public Application {
   public:
