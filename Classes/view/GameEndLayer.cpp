@@ -52,6 +52,8 @@ const RightLabel kSubLabels[] = {
 constexpr float kRowHeight = 100;
 constexpr float kPatternWidth = 260;
 constexpr float kPatternHeight = 60;
+// The part of the pattern box under the row's tiles, where the text is kept.
+constexpr float kPatternTextHeight = 45;
 constexpr float kPatternFont = 12;
 constexpr float kSmallestPatternFont = 7;
 constexpr float kLineHeightFactor = 1.25f;
@@ -356,9 +358,9 @@ void GameEndLayer::showChairResult(int chair) {
     }
     if (!won) return;
     const std::string text = joinedPatternText(patternLabels(record, chair, m_players));
-    tw::Label* patterns =
-        tw::Label::create(text, "Helvetica", patternFontSize(text),
-                          tw::Size{kPatternWidth, kPatternHeight}, tw::TextAlignment::Left);
+    tw::Label* patterns = tw::Label::create(
+        text, "Helvetica", patternFontSize(text), tw::Size{kPatternWidth, kPatternHeight},
+        tw::TextAlignment::Left, tw::VerticalTextAlignment::Bottom);
     patterns->setColor(kPatternColor);
     patterns->setAnchorPoint(tw::Point{0, 0});
     patterns->setPosition(65, kRowHeight * r + 25);
@@ -408,7 +410,7 @@ std::string GameEndLayer::joinedPatternText(const std::vector<std::string>& labe
 float GameEndLayer::patternFontSize(const std::string& text) {
     for (float size = kPatternFont; size > kSmallestPatternFont; size -= 1) {
         const float lines = std::ceil(textWidth(text, size) / kPatternWidth);
-        if (lines * size * kLineHeightFactor <= kPatternHeight) return size;
+        if (lines * size * kLineHeightFactor <= kPatternTextHeight) return size;
     }
     return kSmallestPatternFont;
 }

@@ -50,7 +50,8 @@ class GameEndLayer : public tw::Layer {
     static std::vector<std::string> patternLabels(const GameEndInfo& record, int chair,
                                                   const PlayerList& players);
     static std::string joinedPatternText(const std::vector<std::string>& labels);
-    // The largest font size, 12 down to 7, whose wrapped lines fit the pattern box.
+    // The largest font size, 12 down to 7, whose wrapped lines fit the pattern box under the
+    // row's tiles; the text stands at the bottom of its box.
     static float patternFontSize(const std::string& text);
 
     int countdown() const { return m_nCountdown; }

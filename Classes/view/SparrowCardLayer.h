@@ -177,6 +177,7 @@ class SparrowCardLayer : public tw::Layer {
     void markKouCandidates(const std::uint8_t* cards, int count);
     void addMaskLayer(CardSprite* tile);
     void removeMaskLayers();
+    void followMaskedTiles();
     int meldRecordsWithKou(tagWeaveItem* weaves) const;
 };
 

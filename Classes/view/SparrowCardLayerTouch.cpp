@@ -4,6 +4,7 @@
 // declared hand that plays its draws by itself.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Classes/rules/ActionCodes.h"
 #include "Classes/rules/CChiHuRight.h"
@@ -40,6 +41,7 @@ constexpr int kMaskZOrder = 20;
 constexpr int kClaimFrames = 8;
 constexpr int kMaxKouBytes = 7;
 constexpr int kMaxKouTriplets = 4;
+const std::string kMaskFollowKey = "followMaskedTiles";
 const tw::Color4B kMaskColor{0, 0, 0, 200};
 
 const char* const kHintPictures[] = {"hukou_notify.png", "koucard_notify.png", "hukou_erro.png",
@@ -229,13 +231,28 @@ void SparrowCardLayer::addMaskLayer(CardSprite* tile) {
     if (!mask) return;
     mask->setAnchorPoint(tile->getAnchorPoint());
     mask->setPosition(tile->getPosition());
+    mask->setUserData(tile);
     addChild(mask, kMaskZOrder);
     m_maskLayers.push_back(mask);
+    if (!isScheduled(kMaskFollowKey)) {
+        schedule([this](float) { followMaskedTiles(); }, 0, kMaskFollowKey);
+    }
+}
+
+// A covered tile may still be moving (a draw landing, the hand making room): its mask
+// follows it, so it covers the tile and takes the touches aimed at it.
+void SparrowCardLayer::followMaskedTiles() {
+    const std::vector<tw::Node*>& standing = m_ownDisplay->handSheet()->getChildren();
+    for (tw::Layer* mask : m_maskLayers) {
+        const auto found = std::find(standing.begin(), standing.end(), mask->getUserData());
+        if (found != standing.end()) mask->setPosition((*found)->getPosition());
+    }
 }
 
 void SparrowCardLayer::removeMaskLayers() {
     for (tw::Layer* mask : m_maskLayers) removeChild(mask, true);
     m_maskLayers.clear();
+    unschedule(kMaskFollowKey);
 }
 
 void SparrowCardLayer::clearSelection() {

@@ -24,6 +24,8 @@ bool StusteeStatusLayer::init() {
     m_item->setAnchorPoint(tw::Point{0, 0});
     m_item->setPosition(0, 0);
     m_item->setScaleX(GetScaleX());
+    // The bar lies over the own hand while it is in view: the hand stays visible through it.
+    m_item->setOpacity(kBarOpacity);
     tw::Menu* menu = tw::Menu::create({m_item});
     menu->setPosition(0, 0);
     addChild(menu, 2);

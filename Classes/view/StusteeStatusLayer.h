@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/nodes/Layer.h"
 
 namespace tw {
@@ -14,6 +16,7 @@ class StusteeStatusLayer : public tw::Layer {
   public:
     static constexpr float kSlide = 0.25f;
     static constexpr float kButtonRest = 2.0f;
+    static constexpr std::uint8_t kBarOpacity = 190;
 
     static StusteeStatusLayer* node();
     bool init();

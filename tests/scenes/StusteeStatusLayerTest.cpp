@@ -38,6 +38,15 @@ TEST_F(StusteeStatusLayerTest, SlidesIntoViewAndBackBelowTheScreen) {
     EXPECT_EQ(bar->getPosition(), (tw::Point{0, -h}));
 }
 
+TEST_F(StusteeStatusLayerTest, TheHandUnderTheBarShowsThrough) {
+    bar->setHidden(true);
+    harness.advance(0.3);
+    const std::vector<tw::DrawRecord> drawn = harness.drawnWithTexture("stustee_icon.png");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_LT(drawn.front().opacity, 255);
+    EXPECT_GT(drawn.front().opacity, 128);
+}
+
 TEST_F(StusteeStatusLayerTest, OfflineButtonSwitchesAutoPlay) {
     bar->changeStusteeStatusCallback(bar->item());
     EXPECT_EQ(sink.sent, std::vector<std::string>{"trustee"});

@@ -248,6 +248,28 @@ TEST_F(KongChoiceTest, OtherTilesAreDimmedAndFirstTapRaisesAllCopiesSecondDeclar
     EXPECT_EQ(layer->getChildByTag(SparrowCardLayer::kTagListenNotify), nullptr);
 }
 
+TEST_F(KongChoiceTest, TheMaskOfADrawStillInFlightFollowsItHome) {
+    dealHand({0x11, 0x11, 0x11, 0x11, 0x22, 0x22, 0x22, 0x22, 0x26, 0x27, 0x35, 0x35, 0x36}, false);
+    auto* draw = new GameSendCard();
+    draw->cbCardData = 0x29;
+    draw->cbActionMask = WIK_GANG;
+    layer->gameSendCard(nullptr, draw);
+    draw->release();
+    harness.advance(0.55);  // the prompt is up, the drawn tile has just left the wall
+    ASSERT_TRUE(layer->operateControl()->hasGangChoice());
+    layer->operateControl()->gangCallback(nullptr);
+    harness.advance(0.6);
+    CardSprite* drawn = firstTileOf(0x29);
+    ASSERT_NE(drawn, nullptr);
+    int covering = 0;
+    for (tw::Layer* mask : layer->maskLayers()) {
+        covering += mask->getPosition() == drawn->getPosition() ? 1 : 0;
+    }
+    EXPECT_EQ(covering, 1);
+    tapTile(drawn);
+    EXPECT_FALSE(drawn->isActive());
+}
+
 TEST_F(KongChoiceTest, AutoPlayDeclaresTheFirstCandidateTwoSecondsAfterPressingKong) {
     sink.trustee = true;
     drawSecondKong();
