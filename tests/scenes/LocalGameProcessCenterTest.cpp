@@ -13,6 +13,7 @@
 #include "Classes/table/GameSendCard.h"
 #include "Classes/table/GameStartInfo.h"
 #include "Classes/view/ChatLayer.h"
+#include "Classes/view/GameEndLayer.h"
 #include "Classes/view/OperateNofifyControl.h"
 #include "Classes/view/SparrowCardControl.h"
 #include "Classes/view/SparrowCardLayer.h"
@@ -198,6 +199,28 @@ TEST_F(LocalGameProcessCenterTest, WinShowsTheFirstWinnerAndTheResultThreeSecond
     EXPECT_TRUE(game->startMenu()->isVisible());
     harness.advance(9.5);
     EXPECT_EQ(tw::Director::getInstance()->getSceneStackSize(), 2u) << "the countdown popped it";
+}
+
+TEST_F(LocalGameProcessCenterTest, LeavingFromTheResultGoesBackToTheMenu) {
+    game->startgameCallback(nullptr);
+    auto end = tw::RefPtr<GameEndInfo>::adopt(new GameEndInfo());
+    end->wProvideUser = 1;
+    end->wLeftUser = INVALID_CHAIR;
+    end->dwChiHuKind[1] = WIK_CHI_HU;
+    end->dwChiHuRight[1] = CHR_PI_HU | CHR_ZI_MO;
+    game->gameEndEvent(end.get());
+    harness.advance(3.2);
+    tw::Director* director = tw::Director::getInstance();
+    ASSERT_EQ(director->getSceneStackSize(), 3u);
+    auto* result = dynamic_cast<GameEndLayer*>(director->getRunningScene()->getChildren().front());
+    ASSERT_NE(result, nullptr);
+    result->backItemCallBack(nullptr);
+    harness.frame();
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    EXPECT_EQ(director->getRunningScene(), menu);
+    EXPECT_STREQ(app.getUserData()->szName, "alice");
+    harness.advance(10);
+    EXPECT_EQ(LocalGameProcessCenter::sharedProcessCenter(), nullptr);
 }
 
 TEST_F(LocalGameProcessCenterTest, OwnTimeRunningOutSwitchesAutoPlayOn) {
