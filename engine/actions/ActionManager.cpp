@@ -9,6 +9,11 @@
 namespace tw {
 
 namespace {
+// A discrete moment is run a hair past its time: an action's parts add their offsets in double,
+// and (offset + t) - offset can come out one unit short of t, which would leave the moment
+// unreached and due again at once, for ever.
+constexpr double kMomentSlack = 1e-9;
+
 // The moment an action ends, or kForever for actions without an end.
 double durationOf(const Action& action) {
     const auto* finite = dynamic_cast<const FiniteTimeAction*>(&action);
@@ -69,7 +74,7 @@ void ActionManager::runEvent(std::uint64_t id, double eventElapsed) {
     if (!running || running->pausedAt >= 0) return;
     RefPtr<Action> action = running->action;
     RefPtr<Node> target(running->target);
-    double elapsed = std::max(eventElapsed, running->lastElapsed);
+    double elapsed = std::max(eventElapsed + kMomentSlack, running->lastElapsed);
     running->lastElapsed = elapsed;
     action->step(elapsed);
     running = find(id);

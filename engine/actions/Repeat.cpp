@@ -22,9 +22,12 @@ void Repeat::startWithTarget(Node* target) {
 
 void Repeat::step(double elapsed) {
     double length = m_inner->getDuration();
+    // The duration is a float product, the rounds' starts double products: reaching the
+    // duration finishes every round still to run.
+    const bool atEnd = elapsed >= static_cast<double>(m_duration);
     while (!m_done) {
         double local = elapsed - length * m_count;
-        if (local < length) {
+        if (local < length && !atEnd) {
             m_inner->step(local);
             return;
         }
@@ -41,7 +44,7 @@ void Repeat::step(double elapsed) {
 
 double Repeat::nextEvent() const {
     if (m_done) return kForever;
-    return m_inner->getDuration() * m_count + m_inner->nextEvent();
+    return static_cast<double>(m_inner->getDuration()) * m_count + m_inner->nextEvent();
 }
 
 void Repeat::cancel() {

@@ -38,12 +38,15 @@ void Sequence::startPart(std::size_t index) {
 }
 
 void Sequence::step(double elapsed) {
+    // The duration is a float sum of the parts, the offsets a double sum: the two can differ in
+    // the last bits. Reaching the duration therefore finishes every part still to run.
+    const bool atEnd = elapsed >= static_cast<double>(m_duration);
     while (!m_done) {
         FiniteTimeAction* part = m_actions[m_current].get();
         if (!m_currentStarted) startPart(m_current);
         double local = elapsed - m_offsets[m_current];
         double length = part->getDuration();
-        if (local < length) {
+        if (local < length && !atEnd) {
             part->step(local);
             return;
         }

@@ -114,6 +114,21 @@ TEST_F(ActionTiming, SequenceSpawnAndRepeatDurations) {
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
+// Float durations whose float sum falls just below the double sum of the parts' starts: the
+// last instant part must still run when the whole action ends.
+TEST_F(ActionTiming, LastInstantPartRunsWhenFloatSumsRoundDown) {
+    int calls = 0;
+    auto call = [&] { return CallFunc::create([&] { ++calls; }); };
+    node->runAction(Sequence::create({DelayTime::create(1.35f), DelayTime::create(1.0f), call()}));
+    node->runAction(
+        Sequence::create({Sequence::create({DelayTime::create(0.7f), DelayTime::create(0.1f)}),
+                          DelayTime::create(1.55f), call()}));
+    node->runAction(Repeat::create(Sequence::create({DelayTime::create(0.1f), call()}), 7));
+    harness.advance(3.0);
+    EXPECT_EQ(calls, 2 + 7);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionTiming, RepeatForeverRunsUntilStopped) {
     int ticks = 0;
     auto* tick = Sequence::create({DelayTime::create(0.25f), CallFunc::create([&] { ++ticks; })});
