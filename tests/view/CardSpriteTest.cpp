@@ -81,7 +81,7 @@ TEST_F(CardSpriteTest, SideBackShowsFrameZeroOfSevenAndNeverSpeaks) {
     CardSprite* back = CardSprite::androidWithTexture(
         tw::TextureCache::getInstance()->addImage("sparrowleft.png"));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->getTextureRect(), tw::Rect(0, 0, 36, 40));
+    EXPECT_EQ(back->getTextureRect(), tw::Rect(0, 0, 36, 37));
     EXPECT_TRUE(back->isSideView());
     EXPECT_FALSE(back->isSelectable());
     EXPECT_EQ(back->cardValue(), 0);

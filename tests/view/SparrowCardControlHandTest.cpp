@@ -6,8 +6,9 @@
 
 namespace {
 
-// Frames of the pictures, in points: front 30 x 45, side backs 36 x 40, lying own 22 x 32,
+// Frames of the pictures, in points: front 30 x 45, side backs 36 x 37, lying own 22 x 32,
 // lying side 30 x 22. The window is 480 x 320.
+
 class SeatHandTest : public TableTest {
   protected:
     void SetUp() override {
@@ -84,9 +85,9 @@ TEST_F(SeatHandTest, SideSeatsStackTheirBacksAlongTheirEdges) {
     for (int n = 0; n < 14; ++n) {
         SCOPED_TRACE(n);
         const float gap = n == 13 ? 10.f : 0.f;
-        EXPECT_EQ(rightTiles[n]->getPosition(), tw::Point(465, n * 18.f + 70 + gap));
+        EXPECT_EQ(rightTiles[n]->getPosition(), tw::Point(465, n * kSideStep + 70 + gap));
         EXPECT_EQ(rightTiles[n]->getZOrder(), 14 - n);
-        EXPECT_EQ(leftTiles[n]->getPosition(), tw::Point(-20, 320 - (n * 18.f + 40) - gap));
+        EXPECT_EQ(leftTiles[n]->getPosition(), tw::Point(-20, 320 - (n * kSideStep + 40) - gap));
         EXPECT_EQ(leftTiles[n]->getZOrder(), n);
         EXPECT_TRUE(rightTiles[n]->isSideView());
     }
@@ -176,7 +177,7 @@ TEST_F(SeatHandTest, WholeHandRedisplayPutsTheDrawnTileApart) {
     EXPECT_EQ(xsBySlot(own->handSheet()).back(), 30.f * 13 + 1 + 10);
     EXPECT_TRUE(tilesBySlot(own->handSheet()).back()->isSelectable());
     right->displayHandCard(cards, 13, 0, false);
-    EXPECT_EQ(tilesBySlot(right->handSheet())[12]->getPosition(), tw::Point(465, 12 * 18.f + 70));
+    EXPECT_EQ(tilesBySlot(right->handSheet())[12]->getPosition(), tw::Point(465, 12 * kSideStep + 70));
     EXPECT_EQ(right->handSheet()->getParent(), layer);
     EXPECT_EQ(right->handSheet()->getZOrder(), 2);
 }

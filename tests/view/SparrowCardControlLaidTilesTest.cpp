@@ -145,7 +145,7 @@ TEST_F(LaidTilesTest, SideDiscardLeavesFromTheLastBackOrFromTheCornerOfAnEmptyHa
     left->displayOutCardWithCard(0x36);
     EXPECT_EQ(left->handSheet()->getChildrenCount(), 12u);
     EXPECT_EQ(tilesBySlot(left->discardSheet()).front()->getPosition(),
-              tw::Point(-20, 320 - (12 * 18.f + 40)));
+              tw::Point(-20, 320 - (12 * kSideStep + 40)));
     harness.advance(0.55);
     EXPECT_EQ(layer->outCardBubble()->getPosition(), tw::Point(90, 170));
 }

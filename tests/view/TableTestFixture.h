@@ -21,6 +21,9 @@
 
 // A running headless scene with the table's application facts and game sink installed, and
 // helpers to read tiles back by slot.
+// Side seats stack their standing backs one frame height (37 points) less 22 apart.
+constexpr float kSideStep = 37 - 22;
+
 class TableTest : public ::testing::Test {
   protected:
     void SetUp() override {

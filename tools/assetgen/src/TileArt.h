@@ -32,11 +32,11 @@ void drawTileFaceContent(cairo_t* cr, uint8_t tile, double w, double h);
 // A frame of the shuffle animation: step 0 a blank standing face, step 6 the tile back.
 void drawShuffleFrame(cairo_t* cr, double x, double y, int step);
 
-// A frame of a side seat's standing tile seen from the side (36 x 40): its ivory face layer
+// A frame of a side seat's standing tile seen from the side (36 x 37): its ivory face layer
 // looks towards the seat's owner and its green back towards the table centre, so the table
 // sees the back. `faceOnLeft` puts the face layer on the picture's left. Step 0 is the
 // resting picture; later steps turn more of the face into view.
 void drawSideStandingTile(cairo_t* cr, double x, double y, bool faceOnLeft, int step);
-constexpr CellSize kSideStandingCell = {36, 40};
+constexpr CellSize kSideStandingCell = {36, 37};
 
 }  // namespace assetgen
