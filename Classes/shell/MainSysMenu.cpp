@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "Classes/platform/LoadingScene.h"
 #include "Classes/shell/AlertView.h"
 #include "Classes/shell/DeviceRegistration.h"
 #include "Classes/shell/GameApplication.h"
@@ -146,8 +147,12 @@ void MainSysMenu::openNetworkGame() {
 }
 
 void MainSysMenu::openLocalGame() {
-    // Replaced by a push of the loading scene for the local game once it is built.
-    showNotice("本地游戏暂未开放");
+    tw::Scene* loading = LoadingScene::sceneWithTargetScene(TargetLocalGame);
+    if (loading == nullptr) {
+        showNotice("本地游戏暂未开放");
+        return;
+    }
+    tw::Director::getInstance()->pushScene(loading);
 }
 
 void MainSysMenu::unloadEffect() {
