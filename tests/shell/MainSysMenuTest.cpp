@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Classes/platform/LoadingScene.h"
 #include "Classes/shell/EnterStartScene.h"
 #include "Classes/shell/GameApplication.h"
 #include "Classes/shell/GameSettingsLayer.h"
@@ -148,22 +149,25 @@ TEST_F(MainSysMenuTest, SettingsItemPushesTheSettingsSceneMovingInForAQuarterSec
     EXPECT_EQ(harness.director().getSceneStackSize(), 2u);
 }
 
-TEST_F(MainSysMenuTest, GamePathsSetThePlayModeAndSayTheyAreNotOpenYet) {
-    struct Case {
-        int item;
-        bool networkGame;
-        const char* notice;
-    };
+TEST_F(MainSysMenuTest, NetworkGameSetsThePlayModeAndSaysItIsNotOpenYet) {
     showMenu();
-    for (const Case& c : {Case{0, true, "网络游戏暂未开放"}, Case{1, false, "本地游戏暂未开放"}}) {
-        app.isNetworkGame = !c.networkGame;
-        tapItem(c.item);
-        EXPECT_EQ(app.isNetworkGame, c.networkGame) << c.item;
-        EXPECT_TRUE(harness.isTextShown(c.notice)) << c.item;
-        harness.tap(240, 115);  // the dialog's one button
-        harness.frame();
-        EXPECT_FALSE(harness.isTextShown(c.notice)) << c.item;
-    }
+    app.isNetworkGame = false;
+    tapItem(0);
+    EXPECT_TRUE(app.isNetworkGame);
+    EXPECT_TRUE(harness.isTextShown("网络游戏暂未开放"));
+    harness.tap(240, 115);  // the dialog's one button
+    harness.frame();
+    EXPECT_FALSE(harness.isTextShown("网络游戏暂未开放"));
+}
+
+TEST_F(MainSysMenuTest, LocalGameSetsThePlayModeAndPushesTheLoadingScreen) {
+    showMenu();
+    app.isNetworkGame = true;
+    tapItem(1);
+    EXPECT_FALSE(app.isNetworkGame);
+    harness.advance(0.3);
+    EXPECT_TRUE(sceneHolds<LoadingScene>(harness.director().getRunningScene()));
+    EXPECT_EQ(harness.director().getSceneStackSize(), 2u);
 }
 
 TEST_F(MainSysMenuTest, ExitEndsTheProgram) {
