@@ -186,19 +186,14 @@ void makeFormParts(const Output& out) {
     thumb.save(out.path("thumb_icon.png"));
 }
 
-// The game's title bar: the four buttons sit at ±85 and ±130 from its centre.
+// The game's title bar: the four buttons sit at ±85 and ±130 from its centre. It carries no
+// text: the screens put their own title ("本地房间" …) on it.
 void drawTitleBar(const Output& out) {
     Canvas canvas(320, 40);
     cairo_t* cr = canvas.cr();
     roundedRect(cr, 0, -12, 320, 51, 14);
     fillVertical(cr, 0, 40, woodDark.lighter(0.2), woodDark.darker(0.25));
     strokeRounded(cr, 1, -12, 318, 50, 13, gold, 1.4);
-    TextStyle t;
-    t.size = 20;
-    t.fill = gold;
-    t.outline = redDark;
-    t.outlineWidth = 1.2;
-    drawCentredText(cr, "卡五星", 160, 20, t);
     canvas.save(out.path("selectpart_icon.png"));
 }
 
