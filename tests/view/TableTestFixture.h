@@ -18,6 +18,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
 #include "tests/view/RecordingCommandSink.h"
+#include "tests/view/SheetTiles.h"
 
 // A running headless scene with the table's application facts and game sink installed, and
 // helpers to read tiles back by slot.
@@ -52,22 +53,6 @@ class TableTest : public ::testing::Test {
         SparrowCardLayer* layer = SparrowCardLayer::cardLayer();
         scene->addChild(layer, 4);
         return layer;
-    }
-
-    static std::vector<CardSprite*> tilesBySlot(tw::SpriteBatchNode* sheet) {
-        std::vector<CardSprite*> tiles;
-        for (tw::Node* child : sheet->getChildren()) {
-            if (auto* tile = dynamic_cast<CardSprite*>(child)) tiles.push_back(tile);
-        }
-        std::sort(tiles.begin(), tiles.end(),
-                  [](auto* a, auto* b) { return a->slotIndex() < b->slotIndex(); });
-        return tiles;
-    }
-
-    static std::vector<std::uint8_t> valuesBySlot(tw::SpriteBatchNode* sheet) {
-        std::vector<std::uint8_t> values;
-        for (CardSprite* tile : tilesBySlot(sheet)) values.push_back(tile->cardValue());
-        return values;
     }
 
     static std::vector<float> xsBySlot(tw::SpriteBatchNode* sheet) {
