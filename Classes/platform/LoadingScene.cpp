@@ -4,6 +4,7 @@
 
 #include "Classes/scenes/LocalGameProcessCenter.h"
 #include "Classes/shell/GetScaleX.h"
+#include "Classes/shell/MainSysMenu.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Animation.h"
@@ -21,6 +22,10 @@ namespace {
 tw::Size winSize() { return tw::Director::getInstance()->getWinSize(); }
 
 }  // namespace
+
+void LoadingScene::installAsLocalGameEntry() {
+    MainSysMenu::setLocalGameScene([] { return sceneWithTargetScene(TargetLocalGame); });
+}
 
 tw::Scene* LoadingScene::sceneWithTargetScene(TargetScenes target) {
     LoadingScene* layer = layerWithTargetScene(target);

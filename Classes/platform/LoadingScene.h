@@ -38,6 +38,8 @@ class LoadingScene : public tw::Layer, public AlertViewDelegate {
 
     // A scene holding the loading layer for `target`; none on failure.
     static tw::Scene* sceneWithTargetScene(TargetScenes target);
+    // Makes the main menu's local game item open this screen for the offline game.
+    static void installAsLocalGameEntry();
     static LoadingScene* layerWithTargetScene(TargetScenes target);
     bool initWithTargetScene(TargetScenes target);
     ~LoadingScene() override;

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "Classes/platform/LoadingScene.h"
 #include "Classes/shell/AlertView.h"
 #include "Classes/shell/DeviceRegistration.h"
 #include "Classes/shell/GameApplication.h"
@@ -146,8 +145,17 @@ void MainSysMenu::openNetworkGame() {
     showNotice("网络游戏暂未开放");
 }
 
+namespace {
+MainSysMenu::SceneMaker& localGameScene() {
+    static MainSysMenu::SceneMaker maker;
+    return maker;
+}
+}  // namespace
+
+void MainSysMenu::setLocalGameScene(SceneMaker maker) { localGameScene() = std::move(maker); }
+
 void MainSysMenu::openLocalGame() {
-    tw::Scene* loading = LoadingScene::sceneWithTargetScene(TargetLocalGame);
+    tw::Scene* loading = localGameScene() ? localGameScene()() : nullptr;
     if (loading == nullptr) {
         showNotice("本地游戏暂未开放");
         return;

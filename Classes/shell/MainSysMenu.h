@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/nodes/Layer.h"
 
 namespace tw {
@@ -22,6 +24,12 @@ class MainSysMenu : public tw::Layer {
 
     static tw::Scene* scene();
     static MainSysMenu* node();
+
+    // Makes the scene the local game item opens. The program installs the offline game's
+    // loading screen, so the menu does not depend on the game scenes it leads to; until one is
+    // installed the item says the local game is not open.
+    using SceneMaker = std::function<tw::Scene*()>;
+    static void setLocalGameScene(SceneMaker maker);
     ~MainSysMenu() override;
 
     bool init();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Classes/platform/LoadingScene.h"
 #include "Classes/rules/ActionCodes.h"
 #include "Classes/scenes/LocalGameProcessCenter.h"
 #include "Classes/shell/GameApplication.h"
@@ -41,6 +42,7 @@ class OfflineGameTest : public ::testing::Test {
         std::filesystem::remove(settingsFile);
         tw::UserDefault::setSharedFile(settingsFile);
         tw::seedRandom(20261223);
+        LoadingScene::installAsLocalGameEntry();
     }
     void TearDown() override {
         harness.reset();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Classes/platform/LoadingScene.h"
 #include "Classes/shell/EnterStartScene.h"
 #include "Classes/shell/GameApplication.h"
 #include "Classes/shell/GameSettingsLayer.h"
@@ -160,14 +159,25 @@ TEST_F(MainSysMenuTest, NetworkGameSetsThePlayModeAndSaysItIsNotOpenYet) {
     EXPECT_FALSE(harness.isTextShown("网络游戏暂未开放"));
 }
 
-TEST_F(MainSysMenuTest, LocalGameSetsThePlayModeAndPushesTheLoadingScreen) {
+TEST_F(MainSysMenuTest, LocalGameSetsThePlayModeAndPushesTheInstalledScene) {
+    tw::Scene* made = nullptr;
+    MainSysMenu::setLocalGameScene([&] { return made = tw::Scene::create(); });
     showMenu();
     app.isNetworkGame = true;
     tapItem(1);
     EXPECT_FALSE(app.isNetworkGame);
     harness.advance(0.3);
-    EXPECT_TRUE(sceneHolds<LoadingScene>(harness.director().getRunningScene()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(harness.director().getRunningScene(), made);
     EXPECT_EQ(harness.director().getSceneStackSize(), 2u);
+    MainSysMenu::setLocalGameScene(nullptr);
+}
+
+TEST_F(MainSysMenuTest, LocalGameWithoutAnInstalledSceneSaysItIsNotOpenYet) {
+    showMenu();
+    tapItem(1);
+    EXPECT_TRUE(harness.isTextShown("本地游戏暂未开放"));
+    EXPECT_EQ(harness.director().getSceneStackSize(), 1u);
 }
 
 TEST_F(MainSysMenuTest, ExitEndsTheProgram) {
