@@ -1,8 +1,7 @@
 #include "Classes/shell/AlertView.h"
 
-#include <new>
-
 #include "Classes/shell/AlertViewDelegate.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "engine/input/TouchDispatcher.h"
@@ -20,14 +19,7 @@ const tw::Color4B kVeilColor{0, 0, 0, 125};
 AlertView* AlertView::alertView(const std::string& title, const std::string& message,
                                 AlertViewDelegate* delegate, const char* okTitle,
                                 const char* cancelTitle) {
-    auto* dialog = new (std::nothrow) AlertView();
-    if (dialog == nullptr) return nullptr;
-    if (!dialog->initAlertView(title, message, delegate, cancelTitle)) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return tw::create<AlertView>(&AlertView::initAlertView, title, message, delegate, cancelTitle);
 }
 
 bool AlertView::initAlertView(const std::string& title, const std::string& message,

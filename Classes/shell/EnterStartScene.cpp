@@ -1,11 +1,10 @@
 #include "Classes/shell/EnterStartScene.h"
 
-#include <new>
-
 #include "Classes/shell/GetScaleX.h"
 #include "Classes/shell/MainSysMenu.h"
 #include "Classes/shell/SoundEffectList.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/Create.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scenes/Director.h"
@@ -18,14 +17,7 @@ tw::Scene* EnterStartScene::scene() {
 }
 
 EnterStartScene* EnterStartScene::node() {
-    auto* layer = new (std::nothrow) EnterStartScene();
-    if (layer == nullptr) return nullptr;
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return tw::create<EnterStartScene>(&EnterStartScene::init);
 }
 
 bool EnterStartScene::init() {

@@ -1,21 +1,14 @@
 #include "Classes/shell/ForegroundColorLayer.h"
 
-#include <new>
-
+#include "engine/core/Create.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scenes/Director.h"
 
 ForegroundColorLayer* ForegroundColorLayer::layerWithColor(const tw::Color4B& color, float width,
                                                            float height) {
-    auto* layer = new (std::nothrow) ForegroundColorLayer();
-    if (layer == nullptr) return nullptr;
-    if (!layer->initWithColor(color, width, height)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->setTouchEnabled(true);
-    layer->autorelease();
+    auto* layer = tw::create<ForegroundColorLayer>(&ForegroundColorLayer::initWithColor, color, width, height);
+    if (layer != nullptr) layer->setTouchEnabled(true);
     return layer;
 }
 

@@ -1,11 +1,10 @@
 #include "Classes/shell/GameSettingsLayer.h"
 
-#include <new>
-
 #include "Classes/shell/AlertView.h"
 #include "Classes/shell/GetScaleX.h"
 #include "Classes/shell/SettingKeys.h"
 #include "Classes/shell/SettingsLayer.h"
+#include "engine/core/Create.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
@@ -22,14 +21,7 @@ tw::Scene* GameSettingsLayer::scene() {
 }
 
 GameSettingsLayer* GameSettingsLayer::node() {
-    auto* layer = new (std::nothrow) GameSettingsLayer();
-    if (layer == nullptr) return nullptr;
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return tw::create<GameSettingsLayer>(&GameSettingsLayer::init);
 }
 
 bool GameSettingsLayer::init() {

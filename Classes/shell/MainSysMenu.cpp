@@ -1,7 +1,5 @@
 #include "Classes/shell/MainSysMenu.h"
 
-#include <new>
-
 #include "Classes/shell/AlertView.h"
 #include "Classes/shell/DeviceRegistration.h"
 #include "Classes/shell/GameApplication.h"
@@ -10,6 +8,7 @@
 #include "Classes/shell/SoundEffectList.h"
 #include "device/SystemVibrate.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
@@ -47,14 +46,7 @@ tw::Scene* MainSysMenu::scene() {
 }
 
 MainSysMenu* MainSysMenu::node() {
-    auto* layer = new (std::nothrow) MainSysMenu();
-    if (layer == nullptr) return nullptr;
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return tw::create<MainSysMenu>(&MainSysMenu::init);
 }
 
 MainSysMenu::~MainSysMenu() { unloadEffect(); }

@@ -1,7 +1,5 @@
 #include "Classes/shell/SettingsLayer.h"
 
-#include <new>
-
 #include "Classes/shell/GameApplication.h"
 #include "Classes/shell/GetScaleX.h"
 #include "Classes/shell/SettingKeys.h"
@@ -12,6 +10,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/Create.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Label.h"
@@ -40,14 +39,7 @@ float designOffsetX() {
 }  // namespace
 
 SettingsLayer* SettingsLayer::settingWithOver(bool isOverlay) {
-    auto* layer = new (std::nothrow) SettingsLayer();
-    if (layer == nullptr) return nullptr;
-    if (!layer->initWithOver(isOverlay)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return tw::create<SettingsLayer>(&SettingsLayer::initWithOver, isOverlay);
 }
 
 bool SettingsLayer::initWithOver(bool isOverlay) {

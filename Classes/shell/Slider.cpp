@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
+#include "engine/core/Create.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Sprite.h"
@@ -28,25 +28,11 @@ bool isShown(const tw::Node* node) {
 
 Slider* Slider::SliderWithFiles(const std::string& trackFile, const std::string& knobFile,
                                 Listener listener) {
-    auto* slider = new (std::nothrow) Slider();
-    if (slider == nullptr) return nullptr;
-    if (!slider->InitWithFiles(trackFile, knobFile, std::move(listener))) {
-        slider->release();
-        return nullptr;
-    }
-    slider->autorelease();
-    return slider;
+    return tw::create<Slider>(&Slider::InitWithFiles, trackFile, knobFile, std::move(listener));
 }
 
 Slider* Slider::SliderWithSprites(tw::Sprite* track, tw::Sprite* knob, Listener listener) {
-    auto* slider = new (std::nothrow) Slider();
-    if (slider == nullptr) return nullptr;
-    if (!slider->InitWithSprites(track, knob, std::move(listener))) {
-        slider->release();
-        return nullptr;
-    }
-    slider->autorelease();
-    return slider;
+    return tw::create<Slider>(&Slider::InitWithSprites, track, knob, std::move(listener));
 }
 
 bool Slider::InitWithFiles(const std::string& trackFile, const std::string& knobFile,
