@@ -6,6 +6,7 @@
 #include "Classes/shell/GetScaleX.h"
 #include "Classes/shell/MainSysMenu.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/Label.h"
@@ -36,13 +37,7 @@ tw::Scene* LoadingScene::sceneWithTargetScene(TargetScenes target) {
 }
 
 LoadingScene* LoadingScene::layerWithTargetScene(TargetScenes target) {
-    auto* layer = new LoadingScene();
-    if (!layer->initWithTargetScene(target)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return tw::create<LoadingScene>(&LoadingScene::initWithTargetScene, target);
 }
 
 LoadingScene::~LoadingScene() { tw::TextureCache::getInstance()->removeUnusedTextures(); }

@@ -26,6 +26,7 @@
 #include "Classes/view/TimerBackLayer.h"
 #include "Classes/view/UserFaceInfo.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/nodes/Label.h"
@@ -60,13 +61,7 @@ tw::RefPtr<GlobalUserData> makePlayer(const char* name, std::uint8_t gender, std
 }  // namespace
 
 LocalGameProcessCenter* LocalGameProcessCenter::gameProcess() {
-    auto* layer = new LocalGameProcessCenter();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return tw::create<LocalGameProcessCenter>(&LocalGameProcessCenter::init);
 }
 
 LocalGameProcessCenter* LocalGameProcessCenter::sharedProcessCenter() {

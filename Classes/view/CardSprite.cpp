@@ -8,6 +8,7 @@
 #include "Classes/view/ViewSeat.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "engine/nodes/Animation.h"
@@ -33,23 +34,11 @@ void playEffect(const std::string& file) {
 
 CardSprite* CardSprite::spriteWithCard(std::uint8_t card, tw::SpriteBatchNode* sheet,
                                        bool isHandTile) {
-    auto* tile = new CardSprite();
-    if (!tile->initWithCard(card, sheet, isHandTile)) {
-        tile->release();
-        return nullptr;
-    }
-    tile->autorelease();
-    return tile;
+    return tw::create<CardSprite>(&CardSprite::initWithCard, card, sheet, isHandTile);
 }
 
 CardSprite* CardSprite::androidWithTexture(tw::Texture2D* texture) {
-    auto* tile = new CardSprite();
-    if (!tile->initWithTexture(texture)) {
-        tile->release();
-        return nullptr;
-    }
-    tile->autorelease();
-    return tile;
+    return tw::create<CardSprite>(&CardSprite::initWithTexture, texture);
 }
 
 int CardSprite::cellOfCard(std::uint8_t card) {

@@ -3,6 +3,7 @@
 #include "Classes/view/TableAppFacts.h"
 #include "Classes/view/UserFaceInfo.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Label.h"
@@ -21,13 +22,7 @@ constexpr float kEaseRate = 2;
 }  // namespace
 
 ChatLayer* ChatLayer::node() {
-    auto* layer = new ChatLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return tw::create<ChatLayer>(&ChatLayer::init);
 }
 
 bool ChatLayer::init() {

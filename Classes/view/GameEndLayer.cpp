@@ -16,6 +16,7 @@
 #include "Classes/view/TableCommandSink.h"
 #include "Classes/view/ViewSeat.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/Create.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
@@ -94,13 +95,7 @@ std::string nameOf(const GlobalUserData* user) { return user ? user->szName : ""
 
 GameEndLayer* GameEndLayer::layerWithData(GameEndInfo* record, SparrowCardLayer* tableLayer,
                                           const PlayerList& players) {
-    auto* layer = new GameEndLayer();
-    if (!layer->initWithData(record, tableLayer, players)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return tw::create<GameEndLayer>(&GameEndLayer::initWithData, record, tableLayer, players);
 }
 
 GameEndLayer::~GameEndLayer() = default;

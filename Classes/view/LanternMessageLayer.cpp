@@ -4,6 +4,7 @@
 
 #include "Classes/shell/GetScaleX.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 
@@ -30,13 +31,7 @@ std::size_t pieceLength(const std::string& text, std::size_t limit) {
 }  // namespace
 
 LanternMessageLayer* LanternMessageLayer::node() {
-    auto* layer = new LanternMessageLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return tw::create<LanternMessageLayer>(&LanternMessageLayer::init);
 }
 
 bool LanternMessageLayer::init() {

@@ -5,6 +5,7 @@
 #include "Classes/view/TableAppFacts.h"
 #include "Classes/view/TableCommandSink.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scenes/Director.h"
@@ -29,13 +30,7 @@ const ButtonPictures kButtonPictures[] = {
 }  // namespace
 
 OperateNofifyControl* OperateNofifyControl::control() {
-    auto* bar = new OperateNofifyControl();
-    if (!bar->init()) {
-        bar->release();
-        return nullptr;
-    }
-    bar->autorelease();
-    return bar;
+    return tw::create<OperateNofifyControl>(&OperateNofifyControl::init);
 }
 
 bool OperateNofifyControl::init() {

@@ -11,6 +11,7 @@
 #include "Classes/view/ViewSeat.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/Create.h"
 #include "engine/core/RefPtr.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/nodes/Texture2D.h"
@@ -53,13 +54,7 @@ void releaseSheet(tw::SpriteBatchNode*& sheet) {
 }  // namespace
 
 SparrowCardControl* SparrowCardControl::controlWithType(SparrowUserType userType) {
-    auto* control = new SparrowCardControl();
-    if (!control->initWithType(userType)) {
-        control->release();
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return tw::create<SparrowCardControl>(&SparrowCardControl::initWithType, userType);
 }
 
 bool SparrowCardControl::initWithType(SparrowUserType userType) {

@@ -25,6 +25,7 @@
 #include "Classes/view/ViewSeat.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/Create.h"
 #include "engine/core/Random.h"
 #include "engine/core/RefPtr.h"
 #include "engine/nodes/Animation.h"
@@ -83,13 +84,7 @@ std::string heapText(int count) {
 }  // namespace
 
 SparrowCardLayer* SparrowCardLayer::cardLayer() {
-    auto* layer = new SparrowCardLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return tw::create<SparrowCardLayer>(&SparrowCardLayer::init);
 }
 
 bool SparrowCardLayer::init() {

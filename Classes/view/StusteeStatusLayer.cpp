@@ -4,17 +4,12 @@
 #include "Classes/view/TableAppFacts.h"
 #include "Classes/view/TableCommandSink.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Create.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 
 StusteeStatusLayer* StusteeStatusLayer::node() {
-    auto* layer = new StusteeStatusLayer();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return tw::create<StusteeStatusLayer>(&StusteeStatusLayer::init);
 }
 
 bool StusteeStatusLayer::init() {

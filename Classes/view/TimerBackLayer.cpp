@@ -4,6 +4,7 @@
 #include "Classes/view/TableCommandSink.h"
 #include "Classes/view/ViewSeat.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/Create.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TextureCache.h"
 
@@ -24,13 +25,7 @@ tw::Rect arrowFrame(int index) {
 }  // namespace
 
 TimerBackLayer* TimerBackLayer::node() {
-    auto* clock = new TimerBackLayer();
-    if (!clock->init()) {
-        clock->release();
-        return nullptr;
-    }
-    clock->autorelease();
-    return clock;
+    return tw::create<TimerBackLayer>(&TimerBackLayer::init);
 }
 
 bool TimerBackLayer::init() {

@@ -9,6 +9,7 @@
 #include "Classes/view/ViewSeat.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/Create.h"
 #include "engine/core/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Animation.h"
@@ -106,13 +107,7 @@ std::string nameOf(const GlobalUserData& user) {
 }  // namespace
 
 UserFaceInfo* UserFaceInfo::userFaceWithUser(GlobalUserData* user) {
-    auto* panel = new UserFaceInfo();
-    if (!panel->initWithUser(user)) {
-        panel->release();
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
+    return tw::create<UserFaceInfo>(&UserFaceInfo::initWithUser, user);
 }
 
 int UserFaceInfo::convertUserChirdId(int chair) {
