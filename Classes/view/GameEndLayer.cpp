@@ -265,24 +265,7 @@ CardSprite* GameEndLayer::getCardOfSheet(tw::SpriteBatchNode* sheet, int slot) {
 }
 
 tw::Point GameEndLayer::sortCardList(tw::SpriteBatchNode* sheet, tw::Point origin) {
-    std::vector<CardSprite*> tiles;
-    for (tw::Node* child : sheet->getChildren()) {
-        if (auto* tile = dynamic_cast<CardSprite*>(child)) tiles.push_back(tile);
-    }
-    for (std::size_t k = 0; k < tiles.size(); ++k) tiles[k]->setSlotIndex(static_cast<int>(k));
-    // Selection by slot: slot i takes the smallest smaller byte after it, the earliest on a tie.
-    std::vector<CardSprite*> bySlot = tiles;
-    for (std::size_t i = 0; i + 1 < bySlot.size(); ++i) {
-        std::size_t best = i;
-        for (std::size_t j = i + 1; j < bySlot.size(); ++j) {
-            if (bySlot[j]->cardValue() < bySlot[best]->cardValue()) best = j;
-        }
-        if (best == i) continue;
-        const int slot = bySlot[i]->slotIndex();
-        bySlot[i]->setSlotIndex(bySlot[best]->slotIndex());
-        bySlot[best]->setSlotIndex(slot);
-        std::swap(bySlot[i], bySlot[best]);
-    }
+    const std::vector<CardSprite*> bySlot = SparrowCardControl::sortSheetBySlot(sheet);
     int offset = 0;
     int run = 0;
     for (std::size_t k = 0; k < bySlot.size(); ++k) {

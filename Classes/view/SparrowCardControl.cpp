@@ -283,24 +283,25 @@ bool SparrowCardControl::isActiveOfHandSheet() const {
     return false;
 }
 
-void SparrowCardControl::sortCardList() {
-    std::vector<CardSprite*> tiles;
-    for (tw::Node* child : m_handSheet->getChildren()) {
-        if (auto* tile = dynamic_cast<CardSprite*>(child)) tiles.push_back(tile);
+std::vector<CardSprite*> SparrowCardControl::sortSheetBySlot(tw::SpriteBatchNode* sheet) {
+    std::vector<CardSprite*> bySlot;
+    for (tw::Node* child : sheet->getChildren()) {
+        if (auto* tile = dynamic_cast<CardSprite*>(child)) bySlot.push_back(tile);
     }
-    for (std::size_t k = 0; k < tiles.size(); ++k) tiles[k]->setSlotIndex(static_cast<int>(k));
     // Selection by slot: slot i takes the smallest smaller byte after it, the earliest on a tie.
-    std::vector<CardSprite*> bySlot = tiles;
     for (std::size_t i = 0; i + 1 < bySlot.size(); ++i) {
         std::size_t best = i;
         for (std::size_t j = i + 1; j < bySlot.size(); ++j) {
             if (bySlot[j]->cardValue() < bySlot[best]->cardValue()) best = j;
         }
-        if (best == i) continue;
         std::swap(bySlot[i], bySlot[best]);
-        bySlot[i]->setSlotIndex(static_cast<int>(i));
-        bySlot[best]->setSlotIndex(static_cast<int>(best));
     }
+    for (std::size_t k = 0; k < bySlot.size(); ++k) bySlot[k]->setSlotIndex(static_cast<int>(k));
+    return bySlot;
+}
+
+void SparrowCardControl::sortCardList() {
+    sortSheetBySlot(m_handSheet);
     noSelectRecoveryLocation();
 }
 

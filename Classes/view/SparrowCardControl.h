@@ -41,6 +41,9 @@ class SparrowCardControl : public tw::Ref {
     void displayHandCard(const std::uint8_t* cards, int count, std::uint8_t drawnCard, bool isOpen);
     void getGangCard(std::uint8_t* out, int& outCount, std::uint8_t drawnCard) const;
     static CardSprite* getCardOfSheet(tw::SpriteBatchNode* sheet, int slot);
+    // Renumbers the sheet's tiles so that their slots run in tile-byte order (a selection sort
+    // over the child order, the earliest tile first on a tie) and returns them by slot.
+    static std::vector<CardSprite*> sortSheetBySlot(tw::SpriteBatchNode* sheet);
     // The tiles of `sheet` showing `card`, in slot order.
     static std::vector<CardSprite*> getCardListOfSheet(tw::SpriteBatchNode* sheet,
                                                        std::uint8_t card);
