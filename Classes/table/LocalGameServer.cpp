@@ -14,10 +14,7 @@ constexpr const char* kSource = "Classes/LocalGameServer";
 
 LocalGameServer::LocalGameServer(tw::Scheduler& scheduler)
     : m_scheduler(scheduler), m_gameLogic(tw::RefPtr<LocalGameLogic>::adopt(new LocalGameLogic)) {
-    for (WORD wChairID = 1; wChairID < GAME_PLAYER; ++wChairID) {
-        m_pAIProcess[wChairID - 1] =
-            LocalGameAIProcess::gameAIWithTarget(this, wChairID, scheduler);
-    }
+    for (WORD wChairID = 1; wChairID < GAME_PLAYER; ++wChairID) setComputerSeat(wChairID);
     repositTableFrameSink();
 }
 
@@ -223,11 +220,24 @@ bool LocalGameServer::dispatchCardData(WORD wCurrentUser, bool bTail) {
     return true;
 }
 
+void LocalGameServer::setSeat(WORD wChairID, LocalGameServerDelegate* pSeat) {
+    if (!TW_PRECONDITION(kSource, wChairID < GAME_PLAYER)) return;
+    m_pAIProcess[wChairID].reset();
+    m_pSeat[wChairID] = pSeat;
+}
+
+void LocalGameServer::setComputerSeat(WORD wChairID) {
+    if (!TW_PRECONDITION(kSource, wChairID < GAME_PLAYER)) return;
+    m_pSeat[wChairID] = nullptr;
+    m_pAIProcess[wChairID] = LocalGameAIProcess::gameAIWithTarget(this, wChairID, m_scheduler);
+}
+
+LocalGameServerDelegate* LocalGameServer::getSeat(WORD wChairID) const {
+    return wChairID < GAME_PLAYER ? m_pSeat[wChairID] : nullptr;
+}
+
 LocalGameAIProcess* LocalGameServer::AIProcessWithChair(WORD wChairID) const {
-    for (const auto& pAIProcess : m_pAIProcess) {
-        if (pAIProcess && pAIProcess->getChairID() == wChairID) return pAIProcess.get();
-    }
-    return nullptr;
+    return wChairID < GAME_PLAYER ? m_pAIProcess[wChairID].get() : nullptr;
 }
 
 void LocalGameServer::performSelector(DelayedMember member, void* pData, float fDelay) {

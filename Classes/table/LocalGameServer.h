@@ -18,21 +18,31 @@ enum enEstimatKind {
     EstimatKind_GangCard = 1,  // win only, by robbing an added kong
 };
 
-// The table server of the offline game: it shuffles and deals, keeps every chair's hand, melds
-// and discards, deals draws from the wall, offers claims and arbitrates them, settles wins and
-// scores the hand. Chair 0 is reached through its delegate, chairs 1 and 2 are the two computer
-// players it owns; all three send their actions as seat commands to OnGameWithCommand. Every
-// event is delivered to chair 0, then 1, then 2 before the entry point returns; the only
-// deferred step is the end of a hand, run through the scheduler one second after the hand is
-// settled, so the same table can run inside a server process on that process's scheduler.
+// The table server of the offline game and of the room server's tables: it shuffles and deals,
+// keeps every chair's hand, melds and discards, deals draws from the wall, offers claims and
+// arbitrates them, settles wins and scores the hand. Every chair is a seat: either a receiver
+// of the seat event interface (a person: the offline scene, or a room connection) or a computer
+// player the server owns. By default chair 0 is a person reached through the delegate and
+// chairs 1 and 2 are computer players, as the offline game wants. All seats send their actions
+// as seat commands to OnGameWithCommand. Every event is delivered to chair 0, then 1, then 2
+// before the entry point returns; the only deferred step is the end of a hand, run through the
+// scheduler one second after the hand is settled, so the same table can run inside a server
+// process on that process's scheduler.
 class LocalGameServer : public tw::Ref, public GameCommandTarget {
   public:
     // The scheduler runs the table's delayed steps and must outlive the server.
     explicit LocalGameServer(tw::Scheduler& scheduler = tw::Scheduler::shared());
     ~LocalGameServer() override;
 
-    void setDelegate(LocalGameServerDelegate* pDelegate) { m_pDelegate = pDelegate; }
-    LocalGameServerDelegate* getDelegate() const { return m_pDelegate; }
+    // Chair 0's seat, the person of the offline game.
+    void setDelegate(LocalGameServerDelegate* pDelegate) { setSeat(0, pDelegate); }
+    LocalGameServerDelegate* getDelegate() const { return m_pSeat[0]; }
+
+    // Makes the chair a person's seat that hears the table through pSeat (not owned; none:
+    // the chair hears nothing), or a computer player owned by this server. Meant between hands.
+    void setSeat(WORD wChairID, LocalGameServerDelegate* pSeat);
+    void setComputerSeat(WORD wChairID);
+    LocalGameServerDelegate* getSeat(WORD wChairID) const;
 
     // Hand start and tile flow.
     void repositTableFrameSink();
@@ -106,7 +116,7 @@ class LocalGameServer : public tw::Ref, public GameCommandTarget {
     BYTE countHandCards(WORD wChairID) const;
     void scoreWonHand(CMD_S_GameEnd& GameEnd);
 
-    // Event delivery: chair 0's delegate, then the computer players of chairs 1 and 2.
+    // Event delivery: to every chair in order, each through its seat or its computer player.
     void sendGameStart();
     void sendOutCard(WORD wChairID, BYTE cbCardData);
     void sendSendCard(WORD wChairID, BYTE cbCardData, bool bTail);
@@ -122,8 +132,8 @@ class LocalGameServer : public tw::Ref, public GameCommandTarget {
     WORD m_wBankerUser = INVALID_CHAIR;
     LONG m_lCellScore = 100;
     tw::RefPtr<LocalGameLogic> m_gameLogic;
-    LocalGameServerDelegate* m_pDelegate = nullptr;
-    tw::RefPtr<LocalGameAIProcess> m_pAIProcess[GAME_PLAYER - 1];
+    LocalGameServerDelegate* m_pSeat[GAME_PLAYER] = {};
+    tw::RefPtr<LocalGameAIProcess> m_pAIProcess[GAME_PLAYER];
     CChiHuRight m_ChiHuRight[GAME_PLAYER];
     CChiHuRight m_ChiHuSubRight[GAME_PLAYER];
 

@@ -11,8 +11,8 @@
 #include "Classes/table/LocalGameServer.h"
 #include "Classes/table/LocalGameServerDelegate.h"
 
-// Delivery of the table's events: each record goes to chair 0's delegate, then to the
-// computer players of chairs 1 and 2, synchronously and in that order. The creator's
+// Delivery of the table's events: each record goes to chairs 0, 1 and 2 in that order,
+// synchronously, each through its seat or its computer player. The creator's
 // reference is released after delivery; a receiver that keeps a record retains it.
 
 namespace {
@@ -21,10 +21,8 @@ template <class Record>
 void deliverToChair(const LocalGameServer& server, WORD wChairID, Record* pRecord,
                     void (LocalGameServerDelegate::*toDelegate)(Record*),
                     void (LocalGameAIProcess::*toAIProcess)(Record*)) {
-    if (wChairID == 0) {
-        if (LocalGameServerDelegate* pDelegate = server.getDelegate()) {
-            (pDelegate->*toDelegate)(pRecord);
-        }
+    if (LocalGameServerDelegate* pSeat = server.getSeat(wChairID)) {
+        (pSeat->*toDelegate)(pRecord);
     } else if (LocalGameAIProcess* pAIProcess = server.AIProcessWithChair(wChairID)) {
         (pAIProcess->*toAIProcess)(pRecord);
     }
@@ -116,8 +114,8 @@ void LocalGameServer::sendOperateNotifyTo(WORD wChairID) {
     OperateNotify.cbActionCard = m_cbProvideCard;
     auto pOperateNotify =
         tw::RefPtr<GameOperateNotify>::adopt(new GameOperateNotify(OperateNotify));
-    if (wChairID == 0) {
-        if (m_pDelegate) m_pDelegate->operateNofifyEvent(pOperateNotify.get());
+    if (LocalGameServerDelegate* pSeat = getSeat(wChairID)) {
+        pSeat->operateNofifyEvent(pOperateNotify.get());
     } else if (LocalGameAIProcess* pAIProcess = AIProcessWithChair(wChairID)) {
         pAIProcess->operateNofifyEvent(nullptr, pOperateNotify.get());
     }
