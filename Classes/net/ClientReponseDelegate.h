@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Classes/net/PacketHead.h"
+#include "Classes/wire/PacketHead.h"
 #include "engine/core/Ref.h"
 
 // The response handler of one connection: the packet layer hands it every deciphered packet

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Classes/net/PacketHead.h"
+#include "Classes/wire/PacketHead.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
 

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "Classes/net/ByteOrder.h"
 #include "Classes/net/TextObject.h"
+#include "Classes/wire/ByteOrder.h"
+#include "Classes/wire/PacketFraming.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Precondition.h"
@@ -199,17 +200,16 @@ void SocketDataWrapper::clearStreamBuffer() {
 
 void SocketDataWrapper::takeNextExpectedSize() {
     if (m_dwStreamFill < sizeof(CMD_Info)) return;
-    m_dwExpectedSize = ByteOrder::load16(m_cbStreamBuffer + 2);
+    m_dwExpectedSize = PacketFraming::announcedSize(m_cbStreamBuffer);
     // A size no packet can have means the stream is out of step: drop what is held.
-    if (m_dwExpectedSize < SOCKET_HEAD_SIZE || m_dwExpectedSize > SOCKET_PACKET)
-        clearStreamBuffer();
+    if (!PacketFraming::isPacketSize(m_dwExpectedSize)) clearStreamBuffer();
 }
 
 void SocketDataWrapper::RemoteSocketData(const char* pData, std::uint32_t dwLength) {
     if (pData == nullptr || dwLength == 0) return;
     const auto* pBytes = reinterpret_cast<const std::uint8_t*>(pData);
     if (m_dwStreamFill == 0 && dwLength >= sizeof(CMD_Info) &&
-        ByteOrder::load16(pBytes + 2) == dwLength) {
+        PacketFraming::announcedSize(pBytes) == dwLength) {
         didReceivedData(pData, dwLength);
         return;
     }
@@ -241,12 +241,11 @@ void SocketDataWrapper::didReceivedData(const char* pData, std::uint32_t dwLengt
     m_dwPacketFill += dwLength;
 
     while (m_dwPacketFill >= SOCKET_HEAD_SIZE) {
-        const std::uint16_t wPacketSize = ByteOrder::load16(m_cbPacketBuffer + 2);
-        if (m_cbPacketBuffer[0] != SOCKET_PACKET_TAG || wPacketSize < SOCKET_HEAD_SIZE ||
-            wPacketSize > SOCKET_PACKET) {
+        if (!PacketFraming::isPacketHead(m_cbPacketBuffer)) {
             m_dwPacketFill = 0;
             return;
         }
+        const std::uint16_t wPacketSize = PacketFraming::announcedSize(m_cbPacketBuffer);
         if (m_dwPacketFill < wPacketSize) return;
         m_Cipher.countReceivedPacket();
         std::uint8_t cbWork[SOCKET_BUFFER];

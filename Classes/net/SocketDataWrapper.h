@@ -10,8 +10,9 @@
 #include "Classes/net/BSDSocketDelegate.h"
 #include "Classes/net/ClientReponseDelegate.h"
 #include "Classes/net/ClientRequestListener.h"
-#include "Classes/net/PacketCipher.h"
+#include "Classes/net/InitialKey.h"
 #include "Classes/net/SocketData.h"
+#include "Classes/wire/PacketCipher.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
@@ -114,7 +115,7 @@ class SocketDataWrapper : public tw::Ref, public BSDSocketDelegate {
     std::uint8_t m_cbPacketBuffer[kStreamBufferSize] = {};
     std::uint32_t m_dwPacketFill = 0;
 
-    PacketCipher m_Cipher;
+    PacketCipher m_Cipher{InitialKey::make};
 
     std::mutex m_SendMutex;
     std::deque<tw::RefPtr<SocketData>> m_SendQueue;

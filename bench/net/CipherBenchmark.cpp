@@ -4,9 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Classes/net/ByteOrder.h"
-#include "Classes/net/PacketCipher.h"
-#include "Classes/net/ServerCipher.h"
+#include "Classes/net/InitialKey.h"
+#include "Classes/wire/ByteOrder.h"
+#include "Classes/wire/PacketCipher.h"
+#include "server/codec/ServerCipher.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct CipherPair {
         std::uint16_t wire = client.EncryptBuffer(buffer.data(), 48, 8192);
         server.DecryptClientPacket(buffer.data(), wire);
     }
-    PacketCipher client;
+    PacketCipher client{InitialKey::make};
     ServerCipher server;
 };
 

@@ -5,12 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "Classes/net/PacketCipher.h"
-#include "Classes/net/ServerPacketCodec.h"
+#include "Classes/net/InitialKey.h"
 #include "Classes/net/SocketDataWrapper.h"
+#include "Classes/wire/PacketCipher.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
+#include "server/codec/ServerPacketCodec.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void BM_ServerCodecFeed(benchmark::State& state) {
     std::int64_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PacketCipher client;
+        PacketCipher client{InitialKey::make};
         Bytes stream;
         std::array<std::uint8_t, 8192> buffer{};
         for (int i = 0; i < kPackets; ++i) {

@@ -4,11 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "Classes/net/ByteOrder.h"
-#include "Classes/net/CipherSteps.h"
-#include "Classes/net/CipherTables.h"
-#include "Classes/net/PacketCipher.h"
-#include "Classes/net/ServerCipher.h"
+#include "Classes/net/InitialKey.h"
+#include "Classes/wire/ByteOrder.h"
+#include "Classes/wire/CipherSteps.h"
+#include "Classes/wire/CipherTables.h"
+#include "Classes/wire/PacketCipher.h"
+#include "server/codec/ServerCipher.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(PacketCipherTest, WireSizesAndInitialKey) {
     for (const Case& c : {Case{0, 12, 8}, Case{1, 13, 9}, Case{2, 14, 10}, Case{3, 15, 11},
                           Case{4, 16, 12}, Case{200, 212, 208}}) {
         SCOPED_TRACE(c.payload);
-        PacketCipher cipher;
+        PacketCipher cipher{InitialKey::make};
         cipher.resetKeys();
         Bytes first = clientPacket(cipher, 1, 2, payloadOf(c.payload));
         ASSERT_EQ(first.size(), c.first);
@@ -111,7 +112,7 @@ TEST(PacketCipherTest, WireSizesAndInitialKey) {
 }
 
 TEST(PacketCipherTest, ServerOpensEveryClientPacketOfAConnection) {
-    PacketCipher client;
+    PacketCipher client{InitialKey::make};
     ServerCipher server;
     const std::size_t sizes[] = {0, 1, 2, 3, 4, 5, 31, 32, 33, 104, 1000, 8172};
     std::uint16_t sub = 0;
@@ -128,7 +129,7 @@ TEST(PacketCipherTest, ServerOpensAFirstPacketOfAnySize) {
     // The key sits between the command and the payload; padding is restored after the move.
     for (std::size_t size : {0, 1, 2, 3, 5, 104, 8172}) {
         SCOPED_TRACE(size);
-        PacketCipher client;
+        PacketCipher client{InitialKey::make};
         ServerCipher server;
         Bytes payload = payloadOf(size, 0x30);
         expectPlainPacket(serverOpen(server, clientPacket(client, 1, 3, payload)), 1, 3, payload);
@@ -137,7 +138,7 @@ TEST(PacketCipherTest, ServerOpensAFirstPacketOfAnySize) {
 }
 
 TEST(PacketCipherTest, ClientOpensEveryServerPacketOfAConnection) {
-    PacketCipher client;
+    PacketCipher client{InitialKey::make};
     ServerCipher server;
     serverOpen(server, clientPacket(client, 1, 2, payloadOf(40)));
     ASSERT_TRUE(server.hasKey());
@@ -153,7 +154,7 @@ TEST(PacketCipherTest, ClientOpensEveryServerPacketOfAConnection) {
 }
 
 TEST(PacketCipherTest, CiphertextDiffersFromPlainAndBetweenRepeats) {
-    PacketCipher cipher;
+    PacketCipher cipher{InitialKey::make};
     Bytes payload(64, 0);
     clientPacket(cipher, 1, 1, payload);
     Bytes a = clientPacket(cipher, 1, 1, payload);
@@ -172,7 +173,7 @@ TEST(PacketCipherTest, CheckByteRefusesTamperedPacket) {
     for (const Case& c : {Case{0, 1}, Case{0, 4}, Case{0, 7}, Case{10, 17}, Case{10, 16},
                           Case{13, 20}, Case{100, 1}}) {
         SCOPED_TRACE(testing::Message() << c.payload << " @" << c.position);
-        PacketCipher client;
+        PacketCipher client{InitialKey::make};
         ServerCipher server;
         serverOpen(server, clientPacket(client, 1, 2, payloadOf(8)));
         Bytes wire = serverPacket(server, 100, 1, payloadOf(c.payload));
@@ -185,7 +186,7 @@ TEST(PacketCipherTest, CheckByteRefusesTamperedPacket) {
 TEST(PacketCipherTest, TamperedPacketDoesNotSpoilTheNextWhenItsLastWordIsIntact) {
     // Each key is rolled from the previous ciphertext word, so the stream is in step again
     // after the damaged word: the damaged packet is refused, the next one opens.
-    PacketCipher client;
+    PacketCipher client{InitialKey::make};
     ServerCipher server;
     serverOpen(server, clientPacket(client, 1, 2, payloadOf(8)));
     Bytes damaged = serverPacket(server, 100, 1, payloadOf(40));
@@ -196,7 +197,7 @@ TEST(PacketCipherTest, TamperedPacketDoesNotSpoilTheNextWhenItsLastWordIsIntact)
 }
 
 TEST(PacketCipherTest, RefusesSizesOutOfRangeWithoutChangingState) {
-    PacketCipher cipher;
+    PacketCipher cipher{InitialKey::make};
     std::array<std::uint8_t, 8192> buffer{};
     EXPECT_EQ(cipher.EncryptBuffer(buffer.data(), 7, 8192), 0);
     // The first packet needs room for its 4 key bytes; later ones for their padding.
@@ -213,7 +214,7 @@ TEST(PacketCipherTest, RefusesSizesOutOfRangeWithoutChangingState) {
 }
 
 TEST(PacketCipherTest, ResetStartsANewConnection) {
-    PacketCipher cipher;
+    PacketCipher cipher{InitialKey::make};
     clientPacket(cipher, 1, 2, payloadOf(5));
     clientPacket(cipher, 1, 2, payloadOf(5));
     cipher.resetKeys();

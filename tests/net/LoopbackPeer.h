@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Classes/net/ServerPacketCodec.h"
+#include "server/codec/ServerPacketCodec.h"
 
 // A one-connection TCP server on 127.0.0.1 with an ephemeral port, standing in for the login
 // or room server. It speaks the wire format through ServerPacketCodec, and also keeps every

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "Classes/net/ServerPacketCodec.h"
 #include "Classes/net/SocketDataWrapper.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
+#include "server/codec/ServerPacketCodec.h"
 #include "tests/net/Recorders.h"
 
 // A packet layer that is never connected, joined by hand to a server codec: what the layer

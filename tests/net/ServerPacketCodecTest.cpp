@@ -5,9 +5,10 @@
 #include <random>
 #include <vector>
 
-#include "Classes/net/ByteOrder.h"
-#include "Classes/net/PacketCipher.h"
-#include "Classes/net/ServerPacketCodec.h"
+#include "Classes/net/InitialKey.h"
+#include "Classes/wire/ByteOrder.h"
+#include "Classes/wire/PacketCipher.h"
+#include "server/codec/ServerPacketCodec.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class ClientEnd {
     PacketCipher& cipher() { return m_cipher; }
 
   private:
-    PacketCipher m_cipher;
+    PacketCipher m_cipher{InitialKey::make};
 };
 
 Bytes concat(const std::vector<Bytes>& parts) {

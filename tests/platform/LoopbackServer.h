@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Classes/net/ServerPacketCodec.h"
+#include "server/codec/ServerPacketCodec.h"
 
 // A one-client TCP server on 127.0.0.1 with an ephemeral port, standing in for the login or
 // the room server: it accepts the client, deciphers what it sends with the server packet

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Classes/net/ServerPacketCodec.h"
+#include "server/codec/ServerPacketCodec.h"
 #include "Classes/net/SocketDataWrapper.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Classes/net/ServerPacketCodec.h"
+#include "server/codec/ServerPacketCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Classes/net/PacketHead.h"
-#include "Classes/net/ServerCipher.h"
+#include "Classes/wire/PacketHead.h"
+#include "server/codec/ServerCipher.h"
 
 // The server end of the packet format, without sockets: feed it the bytes a client sent, in
 // any chunking, and it returns the deciphered packets; give it a command and payload and it

@@ -1,14 +1,12 @@
-#include "Classes/net/PacketCipher.h"
-
-#include <sys/time.h>
+#include "Classes/wire/PacketCipher.h"
 
 #include <cstring>
 
-#include "Classes/net/ByteOrder.h"
-#include "Classes/net/CipherSteps.h"
-#include "Classes/net/CipherTables.h"
-#include "Classes/net/PacketHead.h"
-#include "engine/core/Random.h"
+#include "Classes/wire/ByteOrder.h"
+#include "Classes/wire/CipherSteps.h"
+#include "Classes/wire/CipherTables.h"
+#include "Classes/wire/PacketFraming.h"
+#include "Classes/wire/PacketHead.h"
 
 void PacketCipher::resetKeys() {
     m_dwSendXorKey = 0;
@@ -31,33 +29,6 @@ std::uint16_t PacketCipher::SeedRandMap(std::uint16_t wSeed) {
     return CipherTables::seedRandMap(wSeed);
 }
 
-std::uint32_t PacketCipher::getTickCount() {
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    return static_cast<std::uint32_t>(now.tv_sec) * 1000u +
-           static_cast<std::uint32_t>(now.tv_usec / 1000);
-}
-
-PacketCipher::Guid PacketCipher::CreateGuid() {
-    std::uint8_t bytes[16];
-    for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(tw::random32());
-    Guid guid{};
-    guid.Data1 = ByteOrder::load32(bytes);
-    guid.Data2 = ByteOrder::load16(bytes + 4);
-    guid.Data3 = ByteOrder::load16(bytes + 6);
-    std::memcpy(guid.Data4, bytes + 8, sizeof(guid.Data4));
-    return guid;
-}
-
-std::uint32_t PacketCipher::makeInitialKey() const {
-    Guid guid = CreateGuid();
-    std::uint32_t dwTick1 = getTickCount();
-    std::uint32_t dwTick2 = getTickCount();
-    std::uint32_t dwMix =
-        (dwTick1 * dwTick2) ^ guid.Data1 ^ guid.Data2 ^ guid.Data3 ^ ByteOrder::load32(guid.Data4);
-    return CipherTables::rollKey(dwMix);
-}
-
 std::uint16_t PacketCipher::EncryptBuffer(std::uint8_t* pBuffer, std::uint16_t wSize,
                                           std::uint16_t wBufferSize) {
     const bool bFirst = m_dwSendPacketCount == 0;
@@ -68,7 +39,7 @@ std::uint16_t PacketCipher::EncryptBuffer(std::uint8_t* pBuffer, std::uint16_t w
         return 0;
 
     if (bFirst) {
-        std::uint32_t dwInitialKey = makeInitialKey();
+        std::uint32_t dwInitialKey = m_makeInitialKey();
         m_dwSendXorKey = dwInitialKey;
         m_dwRecvXorKey = dwInitialKey;
     }
@@ -87,6 +58,6 @@ std::uint16_t PacketCipher::EncryptBuffer(std::uint8_t* pBuffer, std::uint16_t w
 }
 
 std::uint16_t PacketCipher::CrevasseBuffer(std::uint8_t* pBuffer, std::uint16_t wSize) {
-    if (pBuffer == nullptr || wSize < SOCKET_HEAD_SIZE || wSize > SOCKET_PACKET) return 0;
+    if (pBuffer == nullptr || !PacketFraming::isPacketSize(wSize)) return 0;
     return CipherSteps::decipher(pBuffer, wSize, m_dwRecvXorKey, m_cbRecvRound) ? wSize : 0;
 }

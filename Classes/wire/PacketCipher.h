@@ -1,21 +1,21 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 // The client's cipher state of one connection and its operations. The first packet sent
-// makes a random initial key, carries it in the clear at bytes 8-11 and starts both
-// directions from it; from then on the send and receive halves run independently. Used on
-// the main thread only.
+// takes an initial key from the key source, carries it in the clear at bytes 8-11 and starts
+// both directions from it; from then on the send and receive halves run independently. The
+// key source is given by the owner (a strong random key in the game, a fixed one in tests).
+// Used on the main thread only.
 class PacketCipher {
   public:
-    // A GUID made of 16 strong random bytes.
-    struct Guid {
-        std::uint32_t Data1;
-        std::uint16_t Data2;
-        std::uint16_t Data3;
-        std::uint8_t Data4[8];
-    };
+    using KeySource = std::function<std::uint32_t()>;
+
+    explicit PacketCipher(KeySource makeInitialKey) : m_makeInitialKey(std::move(makeInitialKey)) {}
+
+    void setKeySource(KeySource makeInitialKey) { m_makeInitialKey = std::move(makeInitialKey); }
 
     // Back to a fresh connection: both keys, rounds and packet counts 0.
     void resetKeys();
@@ -33,9 +33,6 @@ class PacketCipher {
     std::uint8_t MapSendByte(std::uint8_t c);
     std::uint8_t MapRecvByte(std::uint8_t c);
     static std::uint16_t SeedRandMap(std::uint16_t wSeed);
-    // Milliseconds of the wall clock, wrapping at 32 bits.
-    static std::uint32_t getTickCount();
-    static Guid CreateGuid();
 
     // Counted by the receive path before a packet is deciphered.
     void countReceivedPacket() { ++m_dwRecvPacketCount; }
@@ -48,8 +45,7 @@ class PacketCipher {
     std::uint32_t getRecvPacketCount() const { return m_dwRecvPacketCount; }
 
   private:
-    std::uint32_t makeInitialKey() const;
-
+    KeySource m_makeInitialKey;
     std::uint32_t m_dwSendXorKey = 0;
     std::uint32_t m_dwRecvXorKey = 0;
     std::uint8_t m_cbSendRound = 0;
@@ -57,5 +53,3 @@ class PacketCipher {
     std::uint32_t m_dwSendPacketCount = 0;
     std::uint32_t m_dwRecvPacketCount = 0;
 };
-
-static_assert(sizeof(PacketCipher::Guid) == 16);

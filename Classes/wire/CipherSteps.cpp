@@ -1,10 +1,10 @@
-#include "Classes/net/CipherSteps.h"
+#include "Classes/wire/CipherSteps.h"
 
 #include <cstring>
 
-#include "Classes/net/ByteOrder.h"
-#include "Classes/net/CipherTables.h"
-#include "Classes/net/PacketHead.h"
+#include "Classes/wire/ByteOrder.h"
+#include "Classes/wire/CipherTables.h"
+#include "Classes/wire/PacketHead.h"
 
 std::uint8_t CipherSteps::mapSendByte(std::uint8_t c, std::uint8_t& cbRound) {
     std::uint8_t mapped = CipherTables::SendByteMap[static_cast<std::uint8_t>(c + cbRound)];

@@ -1,13 +1,14 @@
-#include "Classes/net/ServerCipher.h"
+#include "server/codec/ServerCipher.h"
 
 #include <cstring>
 
-#include "Classes/net/ByteOrder.h"
-#include "Classes/net/CipherSteps.h"
-#include "Classes/net/PacketHead.h"
+#include "Classes/wire/ByteOrder.h"
+#include "Classes/wire/CipherSteps.h"
+#include "Classes/wire/PacketFraming.h"
+#include "Classes/wire/PacketHead.h"
 
 std::uint16_t ServerCipher::DecryptClientPacket(std::uint8_t* pBuffer, std::uint16_t wSize) {
-    if (pBuffer == nullptr || wSize < SOCKET_HEAD_SIZE || wSize > SOCKET_PACKET) return 0;
+    if (pBuffer == nullptr || !PacketFraming::isPacketSize(wSize)) return 0;
     if (!m_bKeyKnown) {
         if (wSize < SOCKET_HEAD_SIZE + SOCKET_KEY_SIZE) return 0;
         m_dwInitialKey = ByteOrder::load32(pBuffer + 8);
@@ -23,7 +24,7 @@ std::uint16_t ServerCipher::DecryptClientPacket(std::uint8_t* pBuffer, std::uint
 
 std::uint16_t ServerCipher::EncryptServerPacket(std::uint8_t* pBuffer, std::uint16_t wSize,
                                                 std::uint16_t wBufferSize) {
-    if (!m_bKeyKnown || pBuffer == nullptr || wSize < SOCKET_HEAD_SIZE || wSize > SOCKET_PACKET ||
+    if (!m_bKeyKnown || pBuffer == nullptr || !PacketFraming::isPacketSize(wSize) ||
         wSize + CipherSteps::padding(wSize) > wBufferSize)
         return 0;
     CipherSteps::encipher(pBuffer, wSize, m_dwSendXorKey, m_cbSendRound);

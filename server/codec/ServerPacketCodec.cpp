@@ -1,9 +1,10 @@
-#include "Classes/net/ServerPacketCodec.h"
+#include "server/codec/ServerPacketCodec.h"
 
 #include <array>
 #include <cstring>
 
-#include "Classes/net/ByteOrder.h"
+#include "Classes/wire/ByteOrder.h"
+#include "Classes/wire/PacketFraming.h"
 
 bool ServerPacketCodec::feed(const void* pData, std::size_t nLength, std::vector<Packet>& packets) {
     if (m_bBroken) return false;
@@ -26,12 +27,11 @@ bool ServerPacketCodec::takePacket(std::size_t& offset, std::vector<Packet>& pac
     const std::size_t nHeld = m_Pending.size() - offset;
     if (nHeld < sizeof(CMD_Info)) return false;
     const std::uint8_t* pHead = m_Pending.data() + offset;
-    const std::uint16_t wPacketSize = ByteOrder::load16(pHead + 2);
-    if (pHead[0] != SOCKET_PACKET_TAG || wPacketSize < SOCKET_HEAD_SIZE ||
-        wPacketSize > SOCKET_PACKET) {
+    if (!PacketFraming::isPacketHead(pHead)) {
         m_bBroken = true;
         return false;
     }
+    const std::uint16_t wPacketSize = PacketFraming::announcedSize(pHead);
     if (nHeld < wPacketSize) return false;
 
     std::array<std::uint8_t, SOCKET_BUFFER> work;
