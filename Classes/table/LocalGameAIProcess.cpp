@@ -112,17 +112,7 @@ void LocalGameAIProcess::operateResultEvent(GameOperateResult* pOperateResult) {
     if (wOperateUser >= GAME_PLAYER) return;
     if (pOperateResult->cbOperateCode == WIK_PENG) {
         appendWeave(wOperateUser, WIK_PENG, cbCardData);
-        if (wOperateUser != m_wChairID) return;
-        if (analyseTingCardWithCurrentCard(0) == WIK_LISTEN) {
-            auto pOperateNotify = tw::RefPtr<GameOperateNotify>::adopt(new GameOperateNotify);
-            pOperateNotify->wResumeUser = m_wChairID;
-            pOperateNotify->cbActionMask = WIK_LISTEN;
-            pOperateNotify->bSelfTurn = 1;
-            performSelector(&LocalGameAIProcess::delayoperateNofifyEvent, pOperateNotify.get(),
-                            kOwnTurnActionDelay);
-        } else {
-            delayFuncRunForOutCard(kOutCardAfterClaimDelay);
-        }
+        if (wOperateUser == m_wChairID) reactToOwnClaim();
     } else if (pOperateResult->cbOperateCode == WIK_GANG) {
         for (BYTE i = 0; i < m_cbWeaveCount[wOperateUser]; ++i) {
             tagWeaveItem& WeaveItem = m_WeaveItem[wOperateUser][i];
@@ -132,6 +122,20 @@ void LocalGameAIProcess::operateResultEvent(GameOperateResult* pOperateResult) {
             return;
         }
         appendWeave(wOperateUser, WIK_GANG, cbCardData);
+    }
+}
+
+// After its own pung the chair declares at once when its hand is ready, else discards.
+void LocalGameAIProcess::reactToOwnClaim() {
+    if (analyseTingCardWithCurrentCard(0) == WIK_LISTEN) {
+        auto pOperateNotify = tw::RefPtr<GameOperateNotify>::adopt(new GameOperateNotify);
+        pOperateNotify->wResumeUser = m_wChairID;
+        pOperateNotify->cbActionMask = WIK_LISTEN;
+        pOperateNotify->bSelfTurn = 1;
+        performSelector(&LocalGameAIProcess::delayoperateNofifyEvent, pOperateNotify.get(),
+                        kOwnTurnActionDelay);
+    } else {
+        delayFuncRunForOutCard(kOutCardAfterClaimDelay);
     }
 }
 

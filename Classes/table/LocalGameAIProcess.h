@@ -13,6 +13,7 @@ class GameOperateResult;
 class GameOutCard;
 class GameSendCard;
 class GameStartInfo;
+class LocalGameServer;
 
 // The computer player of one chair. It keeps its own view of its hand and of everybody's
 // melds, reacts to the table's events after short delays (as a person would), always takes
@@ -39,6 +40,11 @@ class LocalGameAIProcess : public tw::Ref {
     void gameEndEvent(GameEndInfo* pGameEnd);
     void listenCardEvent(GameListenCard* pListenCard);
     void gameUpdateCard(GameListenCard* pListenCard);
+
+    // Takes the chair over in the middle of a hand (a person's chair handed to the computer):
+    // rebuilds this player's view from the table, then reacts to the chair's pending turn or
+    // offer as if that event had just arrived.
+    void resumeWithTable(const LocalGameServer& server);
 
     // Delayed steps.
     void delayFuncRunForOutCard(float fDelay);
@@ -70,6 +76,10 @@ class LocalGameAIProcess : public tw::Ref {
     explicit LocalGameAIProcess(tw::Scheduler& scheduler) : m_scheduler(scheduler) {}
 
     void clearHand();
+    void reactToOwnClaim();
+    void resumeHand(const LocalGameServer& server, bool bDrawPending);
+    void resumeMelds(const LocalGameServer& server);
+    void resumeTurn(const LocalGameServer& server);
     BYTE countHand(BYTE cbCardIndex[MAX_INDEX]) const;
     BYTE eliminationCard() const;
     BYTE leastHeardCard() const;

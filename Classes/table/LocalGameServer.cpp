@@ -48,6 +48,7 @@ void LocalGameServer::repositTableFrameSink() {
     std::memset(m_lGangScore, 0, sizeof(m_lGangScore));
     std::memset(m_lAllGangScore, 0, sizeof(m_lAllGangScore));
     std::memset(m_bUserListen, 0, sizeof(m_bUserListen));
+    std::memset(m_bListenOutPending, 0, sizeof(m_bListenOutPending));
     m_wFirstListenUser = INVALID_CHAIR;
     std::memset(m_cbKouCard, 0, sizeof(m_cbKouCard));
     std::memset(m_cbKouCount, 0, sizeof(m_cbKouCount));
@@ -157,6 +158,7 @@ bool LocalGameServer::OnUserOutCard(WORD chairID, BYTE cbCardData) {
     m_bQiangGang = 0;
     m_cbUserAction[chairID] = WIK_NULL;
     m_cbPerformAction[chairID] = WIK_NULL;
+    m_bListenOutPending[chairID] = 0;
     m_cbOutCardCount++;
     m_wOutCardUser = chairID;
     m_cbOutCardData = cbCardData;

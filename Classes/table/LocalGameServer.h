@@ -90,6 +90,24 @@ class LocalGameServer : public tw::Ref, public GameCommandTarget {
     bool isUserListen(WORD wChairID) const { return m_bUserListen[wChairID] != 0; }
     LONG getAllGangScore(WORD wChairID) const { return m_lAllGangScore[wChairID]; }
 
+    // The pending turn or offer, for a seat taken over or rejoined in the middle of a hand.
+    WORD getProvideUser() const { return m_wProvideUser; }
+    BYTE getProvideCard() const { return m_cbProvideCard; }
+    WORD getResumeUser() const { return m_wResumeUser; }
+    BYTE getSendCardData() const { return m_cbSendCardData; }
+    WORD getOutCardUser() const { return m_wOutCardUser; }
+    BYTE getOutCardData() const { return m_cbOutCardData; }
+    BYTE getUserAction(WORD wChairID) const { return m_cbUserAction[wChairID]; }
+    bool hasAnswered(WORD wChairID) const { return m_bResponse[wChairID] != 0; }
+    BYTE getKouCount(WORD wChairID) const { return m_cbKouCount[wChairID]; }
+    const BYTE* getKouCard(WORD wChairID) const { return m_cbKouCard[wChairID]; }
+    // The chair has declared on this turn and not yet made the discard that goes with it.
+    bool isListenOutPending(WORD wChairID) const { return m_bListenOutPending[wChairID] != 0; }
+
+    // The stake of one cell (100 by default); the room server sets its room's.
+    void setCellScore(LONG lCellScore) { m_lCellScore = lCellScore; }
+    LONG getCellScore() const { return m_lCellScore; }
+
   private:
     friend class LocalGameServerTestAccess;
 
@@ -167,6 +185,7 @@ class LocalGameServer : public tw::Ref, public GameCommandTarget {
     LONG m_lGangScore[GAME_PLAYER];
     LONG m_lAllGangScore[GAME_PLAYER];
     BYTE m_bUserListen[GAME_PLAYER];
+    BYTE m_bListenOutPending[GAME_PLAYER];
     WORD m_wFirstListenUser;
     BYTE m_cbKouCard[GAME_PLAYER][4];
     BYTE m_cbKouCount[GAME_PLAYER];

@@ -381,6 +381,7 @@ bool LocalGameServer::OnUserListenCard(WORD wChairID) {
     // clang-format on
     if (!TW_PRECONDITION(kSource, wChairID < GAME_PLAYER)) return false;
     m_bUserListen[wChairID] = 1;
+    m_bListenOutPending[wChairID] = 1;
     if (m_wFirstListenUser == INVALID_CHAIR) m_wFirstListenUser = wChairID;
     sendListenCard(wChairID);
     return true;
