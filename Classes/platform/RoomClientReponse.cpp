@@ -47,6 +47,36 @@ const char* bytesAt(const void* pData, std::size_t offset) {
     return static_cast<const char*>(pData) + offset;
 }
 
+// A game message of one fixed size: refused unless the payload has exactly that size,
+// otherwise its record is built from it and posted.
+template <class Message, class Record>
+bool postGameRecord(const char* szEvent, const void* pData, std::uint16_t wDataSize) {
+    if (!TW_PRECONDITION(kSource, wDataSize == sizeof(Message))) return false;
+    postRecord(szEvent, new Record(readPayload<Message>(pData, wDataSize)));
+    return true;
+}
+
+// Which game sub command carries which message, record and notification.
+struct GameRecordRoute {
+    WORD wSubCmdID;
+    const char* szEvent;
+    bool (*post)(const char* szEvent, const void* pData, std::uint16_t wDataSize);
+};
+
+constexpr GameRecordRoute kGameRecordRoutes[] = {
+    {SUB_S_GAME_START, EVENT_GAME_START, postGameRecord<CMD_S_GameStart, GameStartInfo>},
+    {SUB_S_OUT_CARD, EVENT_OUT_CARD, postGameRecord<CMD_S_OutCard, GameOutCard>},
+    {SUB_S_SEND_CARD, EVENT_SEND_CARD, postGameRecord<CMD_S_SendCard, GameSendCard>},
+    {SUB_S_OPERATE_NOTIFY, EVENT_OPERATE_NOTIFY,
+     postGameRecord<CMD_S_OperateNotify, GameOperateNotify>},
+    {SUB_S_OPERATE_RESULT, EVENT_OPERATE_RESULT,
+     postGameRecord<CMD_S_OperateResult, GameOperateResult>},
+    {SUB_S_GAME_END, EVENT_GAME_END, postGameRecord<CMD_S_GameEnd, GameEndInfo>},
+    {SUB_S_TRUSTEE, EVENT_GAME_TRUSTEE, postGameRecord<CMD_S_Trustee, GameUserTrustee>},
+    {SUB_S_LISTEN_CARD, EVENT_LISTEN_CARD, postGameRecord<CMD_S_ListenCard, GameListenCard>},
+    {SUB_S_UPDATE_CARD, EVENT_UPDATE_CARD, postGameRecord<CMD_S_ListenCard, GameListenCard>},
+};
+
 }  // namespace
 
 bool RoomClientReponse::OnEventTCPSocketReadWithCommand(CMD_Command Command, void* pData,
@@ -296,85 +326,9 @@ bool RoomClientReponse::OnGameScene(const void* pData, std::uint16_t wDataSize) 
 
 bool RoomClientReponse::OnGameMessage(CMD_Command Command, const void* pData,
                                       std::uint16_t wDataSize) {
-    switch (Command.wSubCmdID) {
-        case SUB_S_GAME_START:
-            return OnSubGameStart(pData, wDataSize);
-        case SUB_S_OUT_CARD:
-            return OnSubOutCard(pData, wDataSize);
-        case SUB_S_SEND_CARD:
-            return OnSubSendCard(pData, wDataSize);
-        case SUB_S_OPERATE_NOTIFY:
-            return OnSubOperateNotify(pData, wDataSize);
-        case SUB_S_OPERATE_RESULT:
-            return OnSubOperateResult(pData, wDataSize);
-        case SUB_S_GAME_END:
-            return OnSubGameEnd(pData, wDataSize);
-        case SUB_S_TRUSTEE:
-            return OnSubTrustee(pData, wDataSize);
-        case SUB_S_LISTEN_CARD:
-            return OnSubListenCard(pData, wDataSize);
-        case SUB_S_UPDATE_CARD:
-            return OnSubUpdateCard(pData, wDataSize);
-        default:
-            return true;
+    for (const GameRecordRoute& route : kGameRecordRoutes) {
+        if (route.wSubCmdID == Command.wSubCmdID)
+            return route.post(route.szEvent, pData, wDataSize);
     }
-}
-
-bool RoomClientReponse::OnSubGameStart(const void* pData, std::uint16_t wDataSize) {
-    if (!TW_PRECONDITION(kSource, wDataSize == sizeof(CMD_S_GameStart))) return false;
-    postRecord(EVENT_GAME_START, new GameStartInfo(readPayload<CMD_S_GameStart>(pData, wDataSize)));
-    return true;
-}
-
-bool RoomClientReponse::OnSubOutCard(const void* pData, std::uint16_t wDataSize) {
-    if (!TW_PRECONDITION(kSource, wDataSize == sizeof(CMD_S_OutCard))) return false;
-    postRecord(EVENT_OUT_CARD, new GameOutCard(readPayload<CMD_S_OutCard>(pData, wDataSize)));
-    return true;
-}
-
-bool RoomClientReponse::OnSubSendCard(const void* pData, std::uint16_t wDataSize) {
-    if (!TW_PRECONDITION(kSource, wDataSize == sizeof(CMD_S_SendCard))) return false;
-    postRecord(EVENT_SEND_CARD, new GameSendCard(readPayload<CMD_S_SendCard>(pData, wDataSize)));
-    return true;
-}
-
-bool RoomClientReponse::OnSubOperateNotify(const void* pData, std::uint16_t wDataSize) {
-    if (!TW_PRECONDITION(kSource, wDataSize == sizeof(CMD_S_OperateNotify))) return false;
-    postRecord(EVENT_OPERATE_NOTIFY,
-               new GameOperateNotify(readPayload<CMD_S_OperateNotify>(pData, wDataSize)));
-    return true;
-}
-
-bool RoomClientReponse::OnSubOperateResult(const void* pData, std::uint16_t wDataSize) {
-    if (!TW_PRECONDITION(kSource, wDataSize == sizeof(CMD_S_OperateResult))) return false;
-    postRecord(EVENT_OPERATE_RESULT,
-               new GameOperateResult(readPayload<CMD_S_OperateResult>(pData, wDataSize)));
-    return true;
-}
-
-bool RoomClientReponse::OnSubGameEnd(const void* pData, std::uint16_t wDataSize) {
-    if (!TW_PRECONDITION(kSource, wDataSize == sizeof(CMD_S_GameEnd))) return false;
-    postRecord(EVENT_GAME_END, new GameEndInfo(readPayload<CMD_S_GameEnd>(pData, wDataSize)));
-    return true;
-}
-
-bool RoomClientReponse::OnSubTrustee(const void* pData, std::uint16_t wDataSize) {
-    if (!TW_PRECONDITION(kSource, wDataSize == sizeof(CMD_S_Trustee))) return false;
-    postRecord(EVENT_GAME_TRUSTEE,
-               new GameUserTrustee(readPayload<CMD_S_Trustee>(pData, wDataSize)));
-    return true;
-}
-
-bool RoomClientReponse::OnSubListenCard(const void* pData, std::uint16_t wDataSize) {
-    if (!TW_PRECONDITION(kSource, wDataSize == sizeof(CMD_S_ListenCard))) return false;
-    postRecord(EVENT_LISTEN_CARD,
-               new GameListenCard(readPayload<CMD_S_ListenCard>(pData, wDataSize)));
-    return true;
-}
-
-bool RoomClientReponse::OnSubUpdateCard(const void* pData, std::uint16_t wDataSize) {
-    if (!TW_PRECONDITION(kSource, wDataSize == sizeof(CMD_S_ListenCard))) return false;
-    postRecord(EVENT_UPDATE_CARD,
-               new GameListenCard(readPayload<CMD_S_ListenCard>(pData, wDataSize)));
     return true;
 }

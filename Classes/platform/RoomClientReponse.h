@@ -33,16 +33,6 @@ class RoomClientReponse : public ClientReponseDelegate {
     bool OnGameSceneMessage(CMD_Command Command, const void* pData, std::uint16_t wDataSize);
     bool OnGameMessage(CMD_Command Command, const void* pData, std::uint16_t wDataSize);
 
-    bool OnSubGameStart(const void* pData, std::uint16_t wDataSize);
-    bool OnSubOutCard(const void* pData, std::uint16_t wDataSize);
-    bool OnSubSendCard(const void* pData, std::uint16_t wDataSize);
-    bool OnSubOperateNotify(const void* pData, std::uint16_t wDataSize);
-    bool OnSubOperateResult(const void* pData, std::uint16_t wDataSize);
-    bool OnSubGameEnd(const void* pData, std::uint16_t wDataSize);
-    bool OnSubTrustee(const void* pData, std::uint16_t wDataSize);
-    bool OnSubListenCard(const void* pData, std::uint16_t wDataSize);
-    bool OnSubUpdateCard(const void* pData, std::uint16_t wDataSize);
-
     BYTE getGameStatus() const { return m_cbGameStatus; }
     bool isLookon() const { return m_bLookon; }
     // The request is going away: later messages are handled without it.
