@@ -13,3 +13,10 @@ bool SocketData::setData(const void* pData, std::uint32_t dwLength) {
     m_dwLength = dwLength;
     return true;
 }
+
+bool SocketData::append(const void* pData, std::uint32_t dwLength) {
+    if (dwLength > SOCKET_BUFFER - m_dwLength || (pData == nullptr && dwLength != 0)) return false;
+    if (dwLength != 0) std::memcpy(m_cbData + m_dwLength, pData, dwLength);
+    m_dwLength += dwLength;
+    return true;
+}

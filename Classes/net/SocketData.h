@@ -20,6 +20,8 @@ class SocketData : public tw::Ref {
     std::uint32_t getLength() const { return m_dwLength; }
     // Replaces the contents; false (and nothing changed) when dwLength exceeds the buffer.
     bool setData(const void* pData, std::uint32_t dwLength);
+    // Adds bytes after the contents; false (and nothing changed) when they do not fit.
+    bool append(const void* pData, std::uint32_t dwLength);
 
   private:
     char m_cbData[SOCKET_BUFFER] = {};

@@ -40,7 +40,7 @@ bool SocketDataWrapper::initInstance(const char* host, int port) {
     m_pSocket = tw::RefPtr<BSDSocket>::adopt(new BSDSocket());
     m_pSocket->setDelegate(this);
     if (host == nullptr || *host == '\0' || std::strlen(host) >= sizeof(m_szHost)) {
-        socketClientDisconnectWithError();
+        markDisconnected();
         return false;
     }
     std::strcpy(m_szHost, host);
@@ -136,9 +136,20 @@ void SocketDataWrapper::socketClientDidConnectionSuccess() {
     if (m_pRoomListener) m_pRoomListener->ClientRequestDidConnectionSuccess();
 }
 
-void SocketDataWrapper::socketClientDisconnectWithError() {
+void SocketDataWrapper::socketClientDisconnectWithError() { markDisconnected(); }
+
+// Not virtual, so that the constructor's failure path runs it as written.
+void SocketDataWrapper::markDisconnected() {
     tw::log("socket Client %s:%d Disconnect With Error", m_szHost, m_nPort);
     m_bConnected = false;
+}
+
+void SocketDataWrapper::loseStream(const char* szReason) {
+    tw::log("socket Client %s:%d %s; the connection is dropped", m_szHost, m_nPort, szReason);
+    m_bStreamLost = true;
+    clearStreamBuffer();
+    m_dwPacketFill = 0;
+    socketClientDisconnectWithError();
 }
 
 tw::RefPtr<SocketData> SocketDataWrapper::getSocketSendData() {
@@ -151,8 +162,12 @@ tw::RefPtr<SocketData> SocketDataWrapper::getSocketSendData() {
 
 void SocketDataWrapper::socketDidReadData(const char* pData, int nLength) {
     if (pData == nullptr || nLength <= 0 || nLength > SOCKET_BUFFER) return;
-    PushRecvToQueue(
-        tw::RefPtr<SocketData>::adopt(new SocketData(pData, static_cast<std::uint32_t>(nLength))));
+    if (PushRecvToQueue(pData, static_cast<std::uint32_t>(nLength))) return;
+    // The peer sends faster than the client takes it off: stop reading and count it as lost.
+    tw::log("socket Client %s:%d received more than it can hold; the connection is dropped",
+            m_szHost, m_nPort);
+    m_bConnected = false;
+    m_pSocket->Close();
 }
 
 void SocketDataWrapper::PushSendToQueue(tw::RefPtr<SocketData> pData) {
@@ -163,9 +178,14 @@ void SocketDataWrapper::PushSendToQueue(tw::RefPtr<SocketData> pData) {
     m_pSocket->wakeUp();
 }
 
-void SocketDataWrapper::PushRecvToQueue(tw::RefPtr<SocketData> pData) {
+bool SocketDataWrapper::PushRecvToQueue(const char* pData, std::uint32_t dwLength) {
     std::lock_guard<std::mutex> lock(m_RecvMutex);
-    m_RecvQueue.push_back(std::move(pData));
+    if (dwLength > kMaxRecvQueueBytes - m_dwRecvQueueBytes) return false;
+    m_dwRecvQueueBytes += dwLength;
+    // Small chunks share a buffer, so the queue's memory follows its bytes.
+    if (!m_RecvQueue.empty() && m_RecvQueue.back()->append(pData, dwLength)) return true;
+    m_RecvQueue.push_back(tw::RefPtr<SocketData>::adopt(new SocketData(pData, dwLength)));
+    return true;
 }
 
 tw::RefPtr<SocketData> SocketDataWrapper::PopRecvToQueue() {
@@ -173,7 +193,13 @@ tw::RefPtr<SocketData> SocketDataWrapper::PopRecvToQueue() {
     if (m_RecvQueue.empty()) return {};
     tw::RefPtr<SocketData> pData = std::move(m_RecvQueue.front());
     m_RecvQueue.pop_front();
+    m_dwRecvQueueBytes -= pData->getLength();
     return pData;
+}
+
+std::uint32_t SocketDataWrapper::getRecvQueueBytes() {
+    std::lock_guard<std::mutex> lock(m_RecvMutex);
+    return m_dwRecvQueueBytes;
 }
 
 void SocketDataWrapper::clearQueues() {
@@ -183,14 +209,25 @@ void SocketDataWrapper::clearQueues() {
     }
     std::lock_guard<std::mutex> lock(m_RecvMutex);
     m_RecvQueue.clear();
+    m_dwRecvQueueBytes = 0;
 }
 
 void SocketDataWrapper::RemoteRecvData() {
     // A handler may release the owner's last reference while its packet is dispatched.
     tw::RefPtr<SocketDataWrapper> self(this);
     if (!isConnected()) m_pScheduler->unschedule(this, kRecvTimer);
-    tw::RefPtr<SocketData> pChunk = PopRecvToQueue();
-    if (pChunk) RemoteSocketData(pChunk->getData(), pChunk->getLength());
+    // Everything queued so far, in order; what the worker adds meanwhile waits for the next
+    // tick. A handler that closes the connection empties the queue and so ends the loop.
+    std::size_t nChunks = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_RecvMutex);
+        nChunks = m_RecvQueue.size();
+    }
+    for (; nChunks > 0 && !m_bStreamLost; --nChunks) {
+        tw::RefPtr<SocketData> pChunk = PopRecvToQueue();
+        if (!pChunk) break;
+        RemoteSocketData(pChunk->getData(), pChunk->getLength());
+    }
 }
 
 void SocketDataWrapper::clearStreamBuffer() {
@@ -201,12 +238,12 @@ void SocketDataWrapper::clearStreamBuffer() {
 void SocketDataWrapper::takeNextExpectedSize() {
     if (m_dwStreamFill < sizeof(CMD_Info)) return;
     m_dwExpectedSize = PacketFraming::announcedSize(m_cbStreamBuffer);
-    // A size no packet can have means the stream is out of step: drop what is held.
-    if (!PacketFraming::isPacketSize(m_dwExpectedSize)) clearStreamBuffer();
+    if (!PacketFraming::isPacketSize(m_dwExpectedSize))
+        loseStream("announced a packet size no packet can have");
 }
 
 void SocketDataWrapper::RemoteSocketData(const char* pData, std::uint32_t dwLength) {
-    if (pData == nullptr || dwLength == 0) return;
+    if (pData == nullptr || dwLength == 0 || m_bStreamLost) return;
     const auto* pBytes = reinterpret_cast<const std::uint8_t*>(pData);
     if (m_dwStreamFill == 0 && dwLength >= sizeof(CMD_Info) &&
         PacketFraming::announcedSize(pBytes) == dwLength) {
@@ -214,16 +251,17 @@ void SocketDataWrapper::RemoteSocketData(const char* pData, std::uint32_t dwLeng
         return;
     }
     if (dwLength > kStreamBufferSize - m_dwStreamFill) {
-        clearStreamBuffer();
+        loseStream("overran the stream buffer");
         return;
     }
     std::memcpy(m_cbStreamBuffer + m_dwStreamFill, pBytes, dwLength);
     m_dwStreamFill += dwLength;
     if (m_dwExpectedSize == 0) takeNextExpectedSize();
 
-    while (m_dwExpectedSize != 0 && m_dwStreamFill >= m_dwExpectedSize) {
+    while (!m_bStreamLost && m_dwExpectedSize != 0 && m_dwStreamFill >= m_dwExpectedSize) {
         const std::uint32_t dwPacket = m_dwExpectedSize;
         didReceivedData(reinterpret_cast<const char*>(m_cbStreamBuffer), dwPacket);
+        if (m_bStreamLost) return;  // the buffer was emptied with the stream
         std::memmove(m_cbStreamBuffer, m_cbStreamBuffer + dwPacket, m_dwStreamFill - dwPacket);
         m_dwStreamFill -= dwPacket;
         m_dwExpectedSize = 0;
@@ -232,17 +270,18 @@ void SocketDataWrapper::RemoteSocketData(const char* pData, std::uint32_t dwLeng
 }
 
 void SocketDataWrapper::didReceivedData(const char* pData, std::uint32_t dwLength) {
+    if (m_bStreamLost) return;
     m_nNoDataCount = 0;
     if (pData == nullptr || dwLength > kStreamBufferSize - m_dwPacketFill) {
-        m_dwPacketFill = 0;
+        loseStream("overran the packet buffer");
         return;
     }
     std::memcpy(m_cbPacketBuffer + m_dwPacketFill, pData, dwLength);
     m_dwPacketFill += dwLength;
 
-    while (m_dwPacketFill >= SOCKET_HEAD_SIZE) {
+    while (!m_bStreamLost && m_dwPacketFill >= SOCKET_HEAD_SIZE) {
         if (!PacketFraming::isPacketHead(m_cbPacketBuffer)) {
-            m_dwPacketFill = 0;
+            loseStream("sent a packet with a wrong tag or size");
             return;
         }
         const std::uint16_t wPacketSize = PacketFraming::announcedSize(m_cbPacketBuffer);
@@ -259,7 +298,7 @@ void SocketDataWrapper::didReceivedData(const char* pData, std::uint32_t dwLengt
 
 void SocketDataWrapper::dispatchPacket(std::uint8_t* pPacket, std::uint16_t wSize) {
     if (CrevasseBuffer(pPacket, wSize) == 0) {
-        tw::log("socket Client %s:%d dropped a packet with a wrong check byte", m_szHost, m_nPort);
+        loseStream("sent a packet with a wrong check byte");
         return;
     }
     CMD_Command command{ByteOrder::load16(pPacket + 4), ByteOrder::load16(pPacket + 6)};
@@ -267,7 +306,7 @@ void SocketDataWrapper::dispatchPacket(std::uint8_t* pPacket, std::uint16_t wSiz
     tw::RefPtr<ClientReponseDelegate> handler(m_pResponseDelegate);
     const auto wDataSize = static_cast<std::uint16_t>(wSize - SOCKET_HEAD_SIZE);
     if (!handler->OnEventTCPSocketReadWithCommand(command, pPacket + SOCKET_HEAD_SIZE, wDataSize))
-        socketClientDisconnectWithError();
+        loseStream("sent a message the client refuses");
 }
 
 std::uint16_t SocketDataWrapper::EncryptBuffer(std::uint8_t* pBuffer, std::uint16_t wSize,
@@ -282,4 +321,5 @@ std::uint16_t SocketDataWrapper::CrevasseBuffer(std::uint8_t* pBuffer, std::uint
 void SocketDataWrapper::resetKeys() {
     m_Cipher.resetKeys();
     m_dwPacketFill = 0;
+    m_bStreamLost = false;
 }

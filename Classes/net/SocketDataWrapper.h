@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "Classes/net/BSDSocket.h"
 #include "Classes/net/BSDSocketDelegate.h"
@@ -25,12 +26,15 @@ inline constexpr const char* SERVER_CONNECT_FAILED_TEXT = "服务器连接失败
 
 // One connection to one server, seen as a stream of commands. Outgoing commands are framed,
 // enciphered and queued for the socket's worker; incoming chunks are queued by the worker
-// and taken off by a 0.1 s main-thread pump that cuts them into packets, deciphers them and
-// hands each to the response handler. A keep-alive goes out after 30 s without sending, and
-// a 2 s connection check declares the server lost after 15 ticks without a packet; a loss is
-// reported to the room listener or posted as EVENT_SERVER_ERROR. Timers run on the given
-// scheduler (the main thread's by default); everything but the four socket delegate calls
-// runs on that scheduler's thread.
+// (at most kMaxRecvQueueBytes; a peer that sends more than the client takes off in time
+// loses the connection) and a 0.1 s main-thread pump takes everything queued, cuts it into
+// packets, deciphers them and hands each to the response handler. A stream that breaks the
+// framing or a check byte cannot be brought back into step, so it counts as a lost
+// connection, as does a message the handler refuses. A keep-alive goes out after 30 s
+// without sending, and a 2 s connection check declares the server lost after 15 ticks
+// without a packet; a loss is reported at the next check tick to the room listener or posted
+// as EVENT_SERVER_ERROR. Timers run on the given scheduler (the main thread's by default);
+// everything but the four socket delegate calls runs on that scheduler's thread.
 class SocketDataWrapper : public tw::Ref, public BSDSocketDelegate {
   public:
     static constexpr float kRecvInterval = 0.1f;
@@ -40,6 +44,8 @@ class SocketDataWrapper : public tw::Ref, public BSDSocketDelegate {
     // row without a received packet (the 15th, 30 s).
     static constexpr int kMaxSilentChecks = 14;
     static constexpr std::uint32_t kStreamBufferSize = 81920;
+    // Received bytes the worker may queue before the main thread takes them.
+    static constexpr std::uint32_t kMaxRecvQueueBytes = 256 * 1024;
 
     SocketDataWrapper(const char* host, int port, tw::Scheduler* pScheduler = nullptr);
     ~SocketDataWrapper() override;
@@ -66,6 +72,10 @@ class SocketDataWrapper : public tw::Ref, public BSDSocketDelegate {
     BSDSocket* getSocket() const { return m_pSocket.get(); }
     const PacketCipher& getCipher() const { return m_Cipher; }
     int getNoDataCount() const { return m_nNoDataCount; }
+    // Received bytes queued and not yet taken by the pump.
+    std::uint32_t getRecvQueueBytes();
+    // Where the first packet's initial key comes from (tests and fuzzing fix it).
+    void setKeySource(PacketCipher::KeySource source) { m_Cipher.setKeySource(std::move(source)); }
 
     // Timers.
     void setupKeepAliveTimer();
@@ -82,7 +92,9 @@ class SocketDataWrapper : public tw::Ref, public BSDSocketDelegate {
 
     // Send and receive steps.
     void PushSendToQueue(tw::RefPtr<SocketData> pData);
-    void PushRecvToQueue(tw::RefPtr<SocketData> pData);
+    // Queues a received chunk, filling up the last queued one first; false (nothing queued)
+    // when the queue would exceed kMaxRecvQueueBytes.
+    bool PushRecvToQueue(const char* pData, std::uint32_t dwLength);
     tw::RefPtr<SocketData> PopRecvToQueue();
     void RemoteRecvData();
     // Stage 1: cuts the byte stream at packet boundaries.
@@ -98,6 +110,8 @@ class SocketDataWrapper : public tw::Ref, public BSDSocketDelegate {
 
   private:
     void ThreadConnect();
+    void markDisconnected();
+    void loseStream(const char* szReason);
     void reportLoss();
     void dispatchPacket(std::uint8_t* pPacket, std::uint16_t wSize);
     void takeNextExpectedSize();
@@ -121,6 +135,7 @@ class SocketDataWrapper : public tw::Ref, public BSDSocketDelegate {
     std::deque<tw::RefPtr<SocketData>> m_SendQueue;
     std::mutex m_RecvMutex;
     std::deque<tw::RefPtr<SocketData>> m_RecvQueue;
+    std::uint32_t m_dwRecvQueueBytes = 0;
 
     std::atomic<bool> m_bConnected{true};
     ClientReponseDelegate* m_pResponseDelegate = nullptr;
@@ -128,4 +143,7 @@ class SocketDataWrapper : public tw::Ref, public BSDSocketDelegate {
     float m_fKeepAliveInterval = kKeepAliveInterval;
     int m_nNoDataCount = 0;
     bool m_bIdle = true;
+    // Main thread: the received stream broke or a message was refused; nothing more of this
+    // connection is dispatched.
+    bool m_bStreamLost = false;
 };

@@ -46,10 +46,15 @@ class PacketPipe {
         return server.encode(main, sub, payload.data(), static_cast<std::uint16_t>(payload.size()));
     }
 
-    // One chunk as the worker queues it, then one receive tick.
-    void deliver(const Bytes& chunk) {
+    // One chunk as the worker queues it, without a receive tick.
+    void queue(const Bytes& chunk) {
         wrapper->socketDidReadData(reinterpret_cast<const char*>(chunk.data()),
                                    static_cast<int>(chunk.size()));
+    }
+
+    // One chunk as the worker queues it, then one receive tick.
+    void deliver(const Bytes& chunk) {
+        queue(chunk);
         wrapper->RemoteRecvData();
     }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "tests/net/LogCapture.h"
 #include "tests/net/PacketPipe.h"
+#include "tests/net/Recorders.h"
 
 namespace {
 
@@ -82,54 +85,130 @@ TEST_F(ReceivePathTest, PacketsAreDispatchedInTheTickThatCompletesThem) {
     }
 }
 
-TEST_F(ReceivePathTest, OneChunkIsTakenPerTick) {
-    // Three chunks queued at once are worked off over three ticks, in arrival order.
-    for (const Bytes& packet : {a, b, c})
-        pipe.wrapper->socketDidReadData(reinterpret_cast<const char*>(packet.data()),
-                                        static_cast<int>(packet.size()));
-    for (std::size_t tick = 1; tick <= 3; ++tick) {
-        pipe.wrapper->RemoteRecvData();
-        EXPECT_EQ(pipe.handler->received.size(), tick);
-    }
+TEST_F(ReceivePathTest, OneTickTakesEverythingQueued) {
+    // Three chunks queued at once are all dispatched by one tick, in arrival order.
+    for (const Bytes& packet : {a, b, c}) pipe.queue(packet);
+    pipe.wrapper->RemoteRecvData();
+    expectAllThree();
+    EXPECT_EQ(pipe.wrapper->getRecvQueueBytes(), 0u);
+}
+
+TEST_F(ReceivePathTest, ChunksQueuedDuringATickWaitForTheNext) {
+    pipe.handler->onPacket = [this](const RecordingHandler::Received& packet) {
+        if (packet.sub == 1) pipe.queue(c);
+    };
+    pipe.queue(a);
+    pipe.queue(b);
+    pipe.wrapper->RemoteRecvData();
+    EXPECT_EQ(pipe.handler->received.size(), 2u);
+    pipe.wrapper->RemoteRecvData();
     expectAllThree();
 }
 
-TEST_F(ReceivePathTest, RemainderWithAnImpossibleSizeIsDropped) {
-    // A zero size is dropped as it stands; sizes no packet can have are dropped the same way.
-    for (std::uint16_t size : {std::uint16_t{0}, std::uint16_t{5}, std::uint16_t{9000}}) {
-        SCOPED_TRACE(size);
-        PacketPipe fresh;
-        fresh.logon();
-        Bytes first = fresh.serverPacket(100, 1, Bytes(20, 0xA1));
-        Bytes next = fresh.serverPacket(100, 2, Bytes(3, 0xB2));
-        Bytes junk = {
-            0x66, 0x00, static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
-            0x11, 0x22};
-        fresh.deliver(concat({first, junk}));
-        fresh.deliver(next);
-        ASSERT_EQ(fresh.handler->received.size(), 2u);
-        EXPECT_EQ(fresh.handler->received[1].payload, Bytes(3, 0xB2));
-    }
+TEST_F(ReceivePathTest, TinyChunksShareQueueBuffers) {
+    // Byte by byte, the queue's memory follows the bytes queued, not the number of chunks.
+    const long before = tw::Ref::liveCount();
+    for (std::uint8_t byte : stream) pipe.queue(Bytes{byte});
+    EXPECT_EQ(pipe.wrapper->getRecvQueueBytes(), stream.size());
+    EXPECT_LE(tw::Ref::liveCount() - before, 1);
+    pipe.wrapper->RemoteRecvData();
+    expectAllThree();
 }
 
-TEST_F(ReceivePathTest, WrongCheckByteDropsOnlyThatPacket) {
+TEST(ReceiveQueueTest, APeerSendingFasterThanTheClientTakesOffLosesTheConnection) {
     LogCapture log;
-    Bytes damaged = a;
-    damaged[10] ^= 0x40;
-    pipe.deliver(concat({damaged, b}));
-    ASSERT_EQ(pipe.handler->received.size(), 1u);
-    EXPECT_EQ(pipe.handler->received[0].sub, 2);
-    EXPECT_EQ(pipe.wrapper->getCipher().getRecvPacketCount(), 2u) << "the dropped one counts";
+    ServerErrorRecorder errors;
+    PacketPipe pipe;
+    pipe.wrapper->socketClientDidConnectionSuccess();
+    pipe.logon();
+    const Bytes chunk(SOCKET_BUFFER, 0x66);
+    const std::size_t fits = SocketDataWrapper::kMaxRecvQueueBytes / SOCKET_BUFFER;
+    for (std::size_t i = 0; i < fits; ++i) pipe.queue(chunk);
+    EXPECT_TRUE(pipe.wrapper->isConnected()) << "up to the limit the queue takes everything";
+    for (int i = 0; i < 1000; ++i) pipe.queue(chunk);
+    EXPECT_EQ(pipe.wrapper->getRecvQueueBytes(), SocketDataWrapper::kMaxRecvQueueBytes);
+    EXPECT_FALSE(pipe.wrapper->isConnected());
+    EXPECT_TRUE(log.contains("received more than it can hold"));
+    pipe.runUntil(2.0);
+    EXPECT_EQ(errors.texts.size(), 1u) << "reported at the next check tick";
+    EXPECT_EQ(pipe.wrapper->getRecvQueueBytes(), 0u) << "the loss empties the queue";
 }
 
-TEST_F(ReceivePathTest, PacketWithAWrongTagIsDroppedAndTheOthersStillArrive) {
-    // Junk that the server never enciphered, framed like a packet but tagged 0x65.
-    Bytes junk = {0x65, 0x00, 0x0C, 0x00, 1, 2, 3, 4, 5, 6, 7, 8};
-    pipe.deliver(junk);
-    pipe.deliver(a);
-    pipe.deliver(concat({junk, b, junk}));
-    pipe.deliver(c);
-    expectAllThree();
+// A stream that breaks its framing or a check byte cannot come back into step (the keys
+// have moved on, or not, behind the peer's): it is a lost connection, reported at the next
+// check tick, and nothing after the fault is dispatched.
+TEST(BrokenStreamTest, ABrokenStreamIsALostConnection) {
+    auto header = [](std::uint8_t tag, std::uint16_t size) {
+        return Bytes{tag,
+                     0x00,
+                     static_cast<std::uint8_t>(size),
+                     static_cast<std::uint8_t>(size >> 8),
+                     0x11,
+                     0x22,
+                     0x33,
+                     0x44};
+    };
+    struct Case {
+        const char* name;
+        std::function<Bytes(const Bytes& good)> fault;  // what follows the first packet
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"size 0", [&](const Bytes&) { return header(0x66, 0); }, "packet size no packet"},
+        {"size 5", [&](const Bytes&) { return header(0x66, 5); }, "packet size no packet"},
+        {"size 9000", [&](const Bytes&) { return header(0x66, 9000); }, "packet size no packet"},
+        {"wrong tag", [&](const Bytes&) { return header(0x65, 8); }, "wrong tag or size"},
+        {"wrong check byte",
+         [](const Bytes& good) {
+             Bytes damaged = good;
+             damaged[10] ^= 0x40;
+             return damaged;
+         },
+         "wrong check byte"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        LogCapture log;
+        ServerErrorRecorder errors;
+        PacketPipe pipe;
+        pipe.wrapper->socketClientDidConnectionSuccess();
+        pipe.logon();
+        const Bytes first = pipe.serverPacket(100, 1, Bytes(20, 0xA1));
+        const Bytes faulty = test.fault(pipe.serverPacket(100, 2, Bytes(20, 0xB2)));
+        const Bytes next = pipe.serverPacket(100, 3, Bytes(3, 0xC3));
+        pipe.deliver(concat({first, faulty, next}));
+        pipe.deliver(next);
+        ASSERT_EQ(pipe.handler->received.size(), 1u);
+        EXPECT_EQ(pipe.handler->received[0].sub, 1);
+        EXPECT_FALSE(pipe.wrapper->isConnected());
+        EXPECT_TRUE(log.contains(test.logged));
+        EXPECT_TRUE(errors.texts.empty()) << "reported by the next check tick, not at once";
+        pipe.runUntil(2.0);
+        EXPECT_EQ(errors.texts.size(), 1u);
+    }
+}
+
+TEST(BrokenStreamTest, TheRoomListenerHearsOfABrokenStream) {
+    LogCapture log;
+    RecordingListener listener;
+    PacketPipe pipe;
+    pipe.wrapper->setRoomListener(&listener);
+    pipe.wrapper->socketClientDidConnectionSuccess();
+    pipe.logon();
+    pipe.deliver({0x65, 0x00, 0x0C, 0x00, 1, 2, 3, 4, 5, 6, 7, 8});
+    pipe.runUntil(2.0);
+    EXPECT_EQ(listener.lost, 1);
+    pipe.wrapper->setRoomListener(nullptr);
+}
+
+TEST(BrokenStreamTest, ARefusedMessageEndsTheDispatchOfItsTick) {
+    LogCapture log;
+    PacketPipe pipe;
+    pipe.logon();
+    pipe.handler->refusedMainCmd = 100;
+    pipe.deliver(concat({pipe.serverPacket(100, 1), pipe.serverPacket(101, 2)}));
+    EXPECT_EQ(pipe.handler->received.size(), 1u);
+    EXPECT_FALSE(pipe.wrapper->isConnected());
 }
 
 TEST_F(ReceivePathTest, LinkCommandsAreNotDispatched) {
@@ -154,14 +233,31 @@ TEST_F(ReceivePathTest, HandlerMayCloseOrReleaseTheConnectionInsideItsDispatch) 
     EXPECT_FALSE(pipe.wrapper);
 }
 
+// Checks what a connection fed junk dispatched.
+void checkReceived(const PacketPipe& pipe) {
+    for (const RecordingHandler::Received& packet : pipe.handler->received) {
+        EXPECT_LE(packet.payload.size(), 8176u);
+        EXPECT_NE(packet.main, 0);
+    }
+}
+
 // Run under the sanitizers, this shows that no input makes the receive path read or write
 // outside its buffers.
 TEST(ReceivePathFuzzTest, RandomBytesNeverBreakTheReceivePath) {
     LogCapture quiet;
     std::mt19937 random(20261222);
-    PacketPipe pipe;
-    pipe.logon();
+    auto pipe = std::make_unique<PacketPipe>();
+    pipe->logon();
+    int connections = 1;
     for (int round = 0; round < 3000; ++round) {
+        // A lost stream takes nothing more, so a fresh connection keeps the input reaching
+        // the deeper stages.
+        if (!pipe->wrapper->isConnected()) {
+            checkReceived(*pipe);
+            pipe = std::make_unique<PacketPipe>();
+            pipe->logon();
+            ++connections;
+        }
         std::size_t length = 1 + random() % (round % 10 == 0 ? 8192 : 64);
         Bytes chunk(length);
         for (std::uint8_t& byte : chunk) byte = static_cast<std::uint8_t>(random());
@@ -172,12 +268,10 @@ TEST(ReceivePathFuzzTest, RandomBytesNeverBreakTheReceivePath) {
             chunk[2] = static_cast<std::uint8_t>(size);
             chunk[3] = static_cast<std::uint8_t>(size >> 8);
         }
-        pipe.deliver(chunk);
+        pipe->deliver(chunk);
     }
-    for (const RecordingHandler::Received& packet : pipe.handler->received) {
-        EXPECT_LE(packet.payload.size(), 8176u);
-        EXPECT_NE(packet.main, 0);
-    }
+    checkReceived(*pipe);
+    EXPECT_GT(connections, 100) << "most rounds break the stream and start a new one";
 }
 
 TEST(ReceivePathFuzzTest, TruncatedStreamsDispatchExactlyTheCompletePackets) {
