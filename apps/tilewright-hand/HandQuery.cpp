@@ -1,17 +1,21 @@
 #include "apps/tilewright-hand/HandQuery.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 
 #include "Classes/rules/ActionCodes.h"
 #include "Classes/rules/LocalGameLogic.h"
 
 namespace {
 
-const char* kUsage =
-    "usage: tilewright-hand win HAND TILE [--melds peng:11,gang:22] [--kou 23,...] [--chair N] | "
-    "ready HAND [--melds ...] | decompose HAND [--melds ...]";
+// The raw texts of one command line, checked once the whole line is read.
+struct HandArguments {
+    HandQuery::Command command = HandQuery::Command::Win;
+    std::string hand, tile, melds, kept, chair;
+};
 
 std::vector<std::string> splitList(const std::string& text) {
     std::vector<std::string> items;
@@ -82,11 +86,54 @@ void checkHandSize(const HandQuery& query) {
     }
 }
 
-HandQuery::Command parseCommand(const std::string& text) {
-    if (text == "win") return HandQuery::Command::Win;
-    if (text == "ready") return HandQuery::Command::Ready;
-    if (text == "decompose") return HandQuery::Command::Decompose;
-    throw HandInputError("unknown command '" + text + "'; " + kUsage);
+// Every kept-back tile names a triplet of the concealed hand, and none is named twice.
+void checkKept(const HandQuery& query) {
+    if (query.kept.size() > MAX_WEAVE) throw HandInputError("too many kept-back tiles (at most 4)");
+    for (size_t i = 0; i < query.kept.size(); ++i) {
+        const BYTE cbCard = query.kept[i];
+        const std::string text = tileText(cbCard);
+        for (size_t j = 0; j < i; ++j) {
+            if (query.kept[j] == cbCard)
+                throw HandInputError("kept-back tile " + text + " given twice");
+        }
+        const auto nHeld = std::count(query.hand.begin(), query.hand.end(), cbCard);
+        if (nHeld == 0) throw HandInputError("kept-back tile " + text + " is not in HAND");
+        if (nHeld < 3) {
+            throw HandInputError("kept-back tile " + text + " is no triplet in HAND (" +
+                                 std::to_string(nHeld) + " held)");
+        }
+    }
+}
+
+HandQuery checkedQuery(const HandArguments& arguments) {
+    HandQuery query;
+    query.command = arguments.command;
+    query.hand = parseTileList(arguments.hand);
+    if (query.command == HandQuery::Command::Win) query.cbTile = parseTile(arguments.tile);
+    if (!arguments.melds.empty()) query.weave = parseMelds(arguments.melds);
+    if (!arguments.kept.empty()) query.kept = parseTileList(arguments.kept);
+    if (!arguments.chair.empty()) query.wChairID = parseChair(arguments.chair);
+    checkHandSize(query);
+    checkKindCounts(query);
+    checkKept(query);
+    return query;
+}
+
+// One subcommand: HAND (and for win TILE) and the flags it takes.
+CLI::App* addCommand(CLI::App& app, const std::shared_ptr<HandArguments>& arguments,
+                     HandQuery::Command command, const std::string& name,
+                     const std::string& description) {
+    CLI::App* sub = app.add_subcommand(name, description);
+    sub->add_option("HAND", arguments->hand, "concealed tiles, comma-separated hex: 11,12,35")
+        ->required();
+    if (command == HandQuery::Command::Win) {
+        sub->add_option("TILE", arguments->tile, "the tile tested as the winning one")->required();
+        sub->add_option("--kou", arguments->kept, "kept-back triplets of HAND: 23,...");
+        sub->add_option("--chair", arguments->chair, "the winner's chair, 0, 1 or 2");
+    }
+    sub->add_option("--melds", arguments->melds, "exposed melds: peng:11,gang:22");
+    sub->parse_complete_callback([arguments, command] { arguments->command = command; });
+    return sub;
 }
 
 }  // namespace
@@ -105,9 +152,12 @@ BYTE parseTile(const std::string& text) {
     bool bHex = !digits.empty() && digits.size() <= 2;
     for (char c : digits) bHex = bHex && std::isxdigit(static_cast<unsigned char>(c));
     if (!bHex) throw HandInputError("invalid tile '" + text + "'");
-    BYTE cbCard = static_cast<BYTE>(std::stoul(digits, nullptr, 16));
-    LocalGameLogic logic;
-    if (!logic.isValidCard(cbCard)) throw HandInputError("invalid tile '" + text + "'");
+    const auto cbCard = static_cast<BYTE>(std::stoul(digits, nullptr, 16));
+    const BYTE cbValue = cbCard & 0x0F;
+    const BYTE cbColor = cbCard >> 4;
+    const bool bSuit = (cbColor == 1 || cbColor == 2) && cbValue >= 1 && cbValue <= 9;
+    const bool bDragon = cbCard >= 0x35 && cbCard <= 0x37;
+    if (!bSuit && !bDragon) throw HandInputError("invalid tile '" + text + "'");
     return cbCard;
 }
 
@@ -117,34 +167,26 @@ std::vector<BYTE> parseTileList(const std::string& text) {
     return cards;
 }
 
+void describeHandCommandLine(CLI::App& app, HandQuery& query) {
+    auto arguments = std::make_shared<HandArguments>();
+    app.name("tilewright-hand");
+    app.description("A hand in, its win, patterns and score or its waiting tiles out, as JSON.");
+    app.footer(
+        "Tiles are hex bytes without 0x: 11-19 bamboo, 21-29 dots, 35 red, 36 green and 37 white "
+        "dragon.");
+    app.require_subcommand(1);
+    addCommand(app, arguments, HandQuery::Command::Win, "win", "does HAND win on TILE, and how");
+    addCommand(app, arguments, HandQuery::Command::Ready, "ready",
+               "which discards leave HAND ready, and on which tiles");
+    addCommand(app, arguments, HandQuery::Command::Decompose, "decompose",
+               "every way HAND splits into melds and an eye");
+    app.final_callback([arguments, &query] { query = checkedQuery(*arguments); });
+}
+
 HandQuery parseHandQuery(const std::vector<std::string>& args) {
-    if (args.size() < 2) throw HandInputError(kUsage);
+    CLI::App app;
     HandQuery query;
-    query.command = parseCommand(args[0]);
-    query.hand = parseTileList(args[1]);
-    size_t next = 2;
-    if (query.command == HandQuery::Command::Win) {
-        if (args.size() < 3) throw HandInputError(kUsage);
-        query.cbTile = parseTile(args[2]);
-        next = 3;
-    }
-    bool bMelds = false, bKept = false, bChair = false;
-    bool bWin = query.command == HandQuery::Command::Win;
-    for (; next < args.size(); next += 2) {
-        const std::string& flag = args[next];
-        bool bKnown = flag == "--melds" || (bWin && (flag == "--kou" || flag == "--chair"));
-        if (!bKnown) throw HandInputError("unknown flag '" + flag + "'");
-        if (next + 1 >= args.size()) throw HandInputError("flag " + flag + " needs a value");
-        bool& bSeen = flag == "--melds" ? bMelds : flag == "--kou" ? bKept : bChair;
-        if (bSeen) throw HandInputError("flag " + flag + " given twice");
-        bSeen = true;
-        const std::string& value = args[next + 1];
-        if (flag == "--melds") query.weave = parseMelds(value);
-        if (flag == "--kou") query.kept = parseTileList(value);
-        if (flag == "--chair") query.wChairID = parseChair(value);
-    }
-    if (query.kept.size() > MAX_WEAVE) throw HandInputError("too many kept-back tiles (at most 4)");
-    checkHandSize(query);
-    checkKindCounts(query);
+    describeHandCommandLine(app, query);
+    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
     return query;
 }

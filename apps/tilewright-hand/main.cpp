@@ -1,20 +1,18 @@
 // tilewright-hand: the hand analyser. Reads one question from the command line, prints the
-// answer as one JSON object and exits 0; bad input prints a one-line error and exits 2.
+// answer as one JSON object and exits 0; bad input prints a one-line error and exits 2,
+// --help prints the usage and exits 0, an answer that cannot be written exits 1.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "apps/tilewright-hand/HandQuery.h"
 #include "apps/tilewright-hand/HandReport.h"
+#include "engine/cli/CommandLine.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    try {
-        std::string report = reportHandQuery(parseHandQuery(args));
-        std::printf("%s\n", report.c_str());
-        return 0;
-    } catch (const HandInputError& error) {
-        std::fprintf(stderr, "tilewright-hand: %s\n", error.what());
-        return 2;
-    }
+    CLI::App app;
+    HandQuery query;
+    describeHandCommandLine(app, query);
+    if (std::optional<int> status = tw::parseCommandLine(app, argc, argv)) return *status;
+    std::printf("%s\n", reportHandQuery(query).c_str());
+    return tw::finishOutput(app.get_name());
 }

@@ -17,7 +17,13 @@ while IFS= read -r line; do
     stderr=$(cat /tmp/tilewright-hand-stderr.$$)
     count=$((count + 1))
     problem=""
-    if [[ "$status" != "$expected_exit" ]]; then
+    if [[ "$expected_exit" == "0~" ]]; then
+        if [[ "$status" != 0 ]]; then
+            problem="exit $status, expected 0"
+        elif [[ "$stdout" != *"$expected"* || -n "$stderr" ]]; then
+            problem="printed '$stdout' and '$stderr'"
+        fi
+    elif [[ "$status" != "$expected_exit" ]]; then
         problem="exit $status, expected $expected_exit"
     elif [[ "$expected_exit" == 0 && "$stdout" != "$expected" ]]; then
         problem="printed $stdout"

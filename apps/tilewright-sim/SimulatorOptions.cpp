@@ -1,55 +1,26 @@
 #include "apps/tilewright-sim/SimulatorOptions.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <string_view>
+#include "engine/cli/CommandLine.h"
 
-namespace {
-
-// A whole decimal number without sign, within the range of unsigned 64 bits.
-bool parseNumber(const char* text, std::uint64_t& value) {
-    if (text == nullptr || *text < '0' || *text > '9') return false;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long parsed = std::strtoull(text, &end, 10);
-    if (errno == ERANGE || *end != '\0') return false;
-    value = parsed;
-    return true;
+void describeSimulatorCommandLine(CLI::App& app, SimulatorOptions& options) {
+    app.name("tilewright-sim");
+    app.description(
+        "Plays hands at one table of three computer players and prints one JSON line per hand, "
+        "then a summary; the same seed gives the same hands.");
+    tw::addWholeNumber(
+        app, "--hands",
+        [&options](std::uint64_t value) { options.nHands = static_cast<long>(value); }, 1,
+        kMaxSimulatedHands, "hands to play")
+        ->required();
+    tw::addWholeNumber(
+        app, "--seed", [&options](std::uint64_t value) { options.seed = value; }, 0, UINT64_MAX,
+        "random seed (default: the strong random source)");
 }
 
-constexpr std::uint64_t kMaxHands = 100000000;
-
-}  // namespace
-
-std::optional<SimulatorOptions> parseSimulatorOptions(int argc, char** argv, std::string& error) {
+SimulatorOptions parseSimulatorOptions(const std::vector<std::string>& args) {
+    CLI::App app;
     SimulatorOptions options;
-    bool bHandsGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view name = argv[i];
-        if (name != "--hands" && name != "--seed") {
-            error = "unknown argument '" + std::string(name) + "'";
-            return std::nullopt;
-        }
-        std::uint64_t value = 0;
-        if (i + 1 >= argc || !parseNumber(argv[i + 1], value)) {
-            error = std::string(name) + " needs a whole number";
-            return std::nullopt;
-        }
-        ++i;
-        if (name == "--seed") {
-            options.seed = value;
-            continue;
-        }
-        if (value == 0 || value > kMaxHands) {
-            error = "--hands must be between 1 and " + std::to_string(kMaxHands);
-            return std::nullopt;
-        }
-        options.nHands = static_cast<long>(value);
-        bHandsGiven = true;
-    }
-    if (!bHandsGiven) {
-        error = "missing --hands N";
-        return std::nullopt;
-    }
+    describeSimulatorCommandLine(app, options);
+    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
     return options;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The simulator's command line: `--hands N [--seed S]`.
 struct SimulatorOptions {
@@ -10,5 +12,12 @@ struct SimulatorOptions {
     std::optional<std::uint64_t> seed;
 };
 
-// Parses the arguments; on failure returns nothing and sets error to a one-line reason.
-std::optional<SimulatorOptions> parseSimulatorOptions(int argc, char** argv, std::string& error);
+// Most hands one run plays.
+constexpr std::uint64_t kMaxSimulatedHands = 100000000;
+
+// Describes the simulator's command line in app; after a successful app.parse, options holds
+// what it asked for.
+void describeSimulatorCommandLine(CLI::App& app, SimulatorOptions& options);
+
+// Reads argv (without the program name); throws CLI::Error (CLI::CallForHelp for --help).
+SimulatorOptions parseSimulatorOptions(const std::vector<std::string>& args);

@@ -2,7 +2,8 @@
 //
 // Plays N consecutive hands at one table of three computer players and prints one JSON line
 // per hand, then a summary line. The same seed gives the same lines (hands_per_second aside);
-// without a seed the strong random source is used.
+// without a seed the strong random source is used. Exits 0 after the summary, 2 for a bad
+// command line (0 for --help), 1 when the output cannot be written.
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "Classes/table/TableSimulation.h"
 #include "apps/tilewright-sim/SimulatorOptions.h"
+#include "engine/cli/CommandLine.h"
 #include "engine/core/Random.h"
 
 namespace {
@@ -69,25 +71,23 @@ void addUp(const GameEndInfo& end, Totals& totals) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string error;
-    const auto options = parseSimulatorOptions(argc, argv, error);
-    if (!options) {
-        std::fprintf(stderr, "tilewright-sim: %s (usage: tilewright-sim --hands N [--seed S])\n",
-                     error.c_str());
-        return 2;
-    }
-    if (options->seed) tw::seedRandom(*options->seed);
+    CLI::App app;
+    SimulatorOptions options;
+    describeSimulatorCommandLine(app, options);
+    if (std::optional<int> status = tw::parseCommandLine(app, argc, argv)) return *status;
+    if (options.seed) tw::seedRandom(*options.seed);
 
     TableSimulation simulation;
     Totals totals;
     const auto start = std::chrono::steady_clock::now();
-    for (long nHand = 0; nHand < options->nHands; ++nHand) {
+    for (long nHand = 0; nHand < options.nHands; ++nHand) {
         TableSimulation::HandResult result;
         if (!simulation.playHand(result)) {
             std::fprintf(stderr, "tilewright-sim: hand %ld stopped before its end\n", nHand);
             return 1;
         }
         printHand(nHand, result);
+        if (std::ferror(stdout)) break;
         addUp(*result.pGameEnd, totals);
     }
     const double seconds =
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     std::printf(
         "{\"hands\":%ld,\"wins\":%ld,\"self_drawn\":%ld,\"drawn\":%ld,\"scores\":%s,"
         "\"hands_per_second\":%.1f}\n",
-        options->nHands, totals.nWins, totals.nSelfDrawn, totals.nDrawn,
-        jsonArray(totals.llScore).c_str(), seconds > 0 ? options->nHands / seconds : 0.0);
-    return 0;
+        options.nHands, totals.nWins, totals.nSelfDrawn, totals.nDrawn,
+        jsonArray(totals.llScore).c_str(), seconds > 0 ? options.nHands / seconds : 0.0);
+    return tw::finishOutput(app.get_name());
 }

@@ -9,6 +9,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/PngWriter.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/cli/CommandLine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -52,11 +53,11 @@ Application::~Application() {
 Application* Application::getInstance() { return g_application; }
 
 int Application::run(int argc, const char* const* argv) {
-    std::string error;
-    if (!LaunchOptions::parse(argc, argv, m_options, error)) {
-        log("%s", error.c_str());
-        return 1;
-    }
+    m_options = LaunchOptions();
+    CLI::App app("The game window; the options below are the engine's.", "tilewright");
+    LaunchOptions::describe(app, m_options);
+    if (std::optional<int> status = parseCommandLine(app, argc, argv)) return *status;
+    m_options.keepRest(app);
     if (m_options.seeded) seedRandom(m_options.seed);
     if (!m_options.screenshotFile.empty()) return runVirtual(true);
     if (m_options.headless) return runVirtual(false);

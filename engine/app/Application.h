@@ -35,7 +35,8 @@ class Application {
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
 
-    // The exit status: 0, or 1 when the options or the backend failed.
+    // The exit status: 0 (also after --help), 2 for a malformed option, 1 when the backend
+    // failed.
     int run(int argc, const char* const* argv);
     const LaunchOptions& options() const { return m_options; }
 

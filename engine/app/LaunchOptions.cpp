@@ -1,8 +1,9 @@
 #include "engine/app/LaunchOptions.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/cli/CommandLine.h"
 
 namespace tw {
 
@@ -31,61 +32,75 @@ bool parseClick(const std::string& text, LaunchOptions::Click& click) {
     return true;
 }
 
+// An option whose text `read` turns into a value, or refuses with "wants WANTED".
+template <class Read>
+CLI::Option* addReadOption(CLI::App& app, const std::string& name, const std::string& wanted,
+                           const std::string& description, Read read) {
+    auto assign = [name, wanted, read](const std::string& text) {
+        if (!read(text)) {
+            throw CLI::ValidationError(name, "wants " + wanted + ", not \"" + text + "\"");
+        }
+    };
+    return app.add_option_function<std::string>(name, assign, description);
+}
+
 }  // namespace
+
+void LaunchOptions::describe(CLI::App& app, LaunchOptions& options) {
+    app.allow_extras();
+    app.add_flag("--headless", options.headless, "no window and no sound, on a virtual clock")
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    addReadOption(app, "--scale", "a number above 0 up to 8", "window size in design sizes",
+                  [&options](const std::string& text) {
+                      double scale = 0;
+                      if (!parseDouble(text, scale) || scale <= 0 || scale > 8) return false;
+                      options.scale = static_cast<float>(scale);
+                      return true;
+                  });
+    addWholeNumber(
+        app, "--seed",
+        [&options](std::uint64_t seed) {
+            options.seed = seed;
+            options.seeded = true;
+        },
+        0, UINT64_MAX, "seeds the random source");
+    app.add_option("--screenshot", options.screenshotFile,
+                   "renders offscreen and writes this PNG at --at seconds");
+    addReadOption(app, "--at", "seconds", "virtual time of the screenshot",
+                  [&options](const std::string& text) {
+                      return parseDouble(text, options.screenshotAt) && options.screenshotAt >= 0;
+                  });
+    auto addClicks = [&options](const std::vector<std::string>& texts) {
+        for (const std::string& text : texts) {
+            Click click;
+            if (!parseClick(text, click)) {
+                throw CLI::ValidationError("--click", "wants X,Y@SECONDS, not \"" + text + "\"");
+            }
+            options.clicks.push_back(click);
+        }
+    };
+    app.add_option_function<std::vector<std::string>>("--click", addClicks,
+                                                      "a tap at design point X,Y (may repeat)")
+        ->type_name("X,Y@SECONDS")
+        ->allow_extra_args(false);
+}
+
+void LaunchOptions::keepRest(const CLI::App& app) { rest = app.remaining(); }
 
 bool LaunchOptions::parse(int argc, const char* const* argv, LaunchOptions& options,
                           std::string& error) {
     options = LaunchOptions();
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string text;
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--scale") {
-            double scale = 0;
-            if (!value(text)) return false;
-            if (!parseDouble(text, scale) || scale <= 0 || scale > 8) {
-                error = "--scale wants a number from 0 to 8, not \"" + text + "\"";
-                return false;
-            }
-            options.scale = static_cast<float>(scale);
-        } else if (arg == "--seed") {
-            if (!value(text)) return false;
-            auto [end, code] =
-                std::from_chars(text.data(), text.data() + text.size(), options.seed);
-            if (code != std::errc() || end != text.data() + text.size()) {
-                error = "--seed wants a whole number, not \"" + text + "\"";
-                return false;
-            }
-            options.seeded = true;
-        } else if (arg == "--screenshot") {
-            if (!value(options.screenshotFile)) return false;
-        } else if (arg == "--at") {
-            if (!value(text)) return false;
-            if (!parseDouble(text, options.screenshotAt) || options.screenshotAt < 0) {
-                error = "--at wants seconds, not \"" + text + "\"";
-                return false;
-            }
-        } else if (arg == "--click") {
-            Click click;
-            if (!value(text)) return false;
-            if (!parseClick(text, click)) {
-                error = "--click wants X,Y@SECONDS, not \"" + text + "\"";
-                return false;
-            }
-            options.clicks.push_back(click);
-        } else {
-            options.rest.push_back(arg);
-        }
+    CLI::App app;
+    describe(app, options);
+    try {
+        std::vector<std::string> args;
+        for (int i = argc - 1; i >= 1; --i) args.emplace_back(argv[i]);
+        app.parse(args);
+    } catch (const CLI::Error& failure) {
+        error = commandLineErrorText(failure);
+        return false;
     }
+    options.keepRest(app);
     return true;
 }
 

@@ -6,11 +6,16 @@
 
 #include "engine/nodes/Geometry.h"
 
+namespace CLI {
+class App;
+}
+
 namespace tw {
 
 // The engine's command line: --headless, --scale N (window N x the design size; default 2),
 // --seed S, --screenshot FILE --at SECONDS with any number of --click X,Y@T (a tap at design
-// point X,Y at virtual time T seconds). Unknown arguments are left for the program.
+// point X,Y at virtual time T seconds). Read through CLI11 like every program's arguments;
+// each option but --click may be given once. Unknown arguments are left for the program.
 struct LaunchOptions {
     struct Click {
         Point location;
@@ -26,7 +31,13 @@ struct LaunchOptions {
     std::vector<Click> clicks;
     std::vector<std::string> rest;
 
-    // Fills `options`; false with a message in `error` for a malformed option.
+    // Adds the engine's options to app, which then leaves unknown arguments in
+    // app.remaining() (collect them with keepRest after parsing).
+    static void describe(CLI::App& app, LaunchOptions& options);
+    void keepRest(const CLI::App& app);
+
+    // Fills `options`; false with a one-line message in `error` for a malformed option or
+    // for --help (whose usage run() prints).
     static bool parse(int argc, const char* const* argv, LaunchOptions& options,
                       std::string& error);
 };

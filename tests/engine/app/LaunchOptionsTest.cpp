@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
 
 namespace tw {
@@ -43,9 +44,21 @@ TEST(LaunchOptionsParse, DefaultsAreAWindowAtTwiceTheDesignSize) {
 
 TEST(LaunchOptionsParse, MalformedValuesAreRefusedWithAReason) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--scale"},           {"--scale", "zero"}, {"--scale", "-2"},  {"--seed", "12x"},
-        {"--seed", "-1"},      {"--at", "soon"},    {"--click", "1,2"}, {"--click", "a,2@1"},
-        {"--click", "1,2@-1"}, {"--screenshot"},
+        {"--scale"},
+        {"--scale", "zero"},
+        {"--scale", "-2"},
+        {"--seed", "12x"},
+        {"--seed", "-1"},
+        {"--at", "soon"},
+        {"--click", "1,2"},
+        {"--click", "a,2@1"},
+        {"--click", "1,2@-1"},
+        {"--screenshot"},
+        {"--seed", "0x10"},
+        {"--scale", "1", "--scale", "2"},
+        {"--seed", "1", "--seed", "2"},
+        {"--at", "1", "--at", "2"},
+        {"--help"},
     };
     for (const auto& args : bad) {
         LaunchOptions options;
@@ -53,6 +66,51 @@ TEST(LaunchOptionsParse, MalformedValuesAreRefusedWithAReason) {
         EXPECT_FALSE(parse(args, options, error))
             << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(LaunchOptionsParse, ArgumentsForTheProgramStayInOrder) {
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(parse(
+        {"--settings", "/tmp/s", "--headless", "--click", "1,2@0", "--click", "3,4@1", "other"},
+        options, error))
+        << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.clicks.size(), 2u);
+    EXPECT_EQ(options.rest, (std::vector<std::string>{"--settings", "/tmp/s", "other"}));
+}
+
+// A program that must not get as far as its first frame.
+class NeverLaunched : public Application {
+  public:
+    bool applicationDidFinishLaunching() override {
+        ADD_FAILURE() << "launched";
+        return false;
+    }
+};
+
+TEST(LaunchOptionsRun, HelpPrintsTheUsageAndExitsZeroABadOptionExitsTwo) {
+    struct Case {
+        std::vector<const char*> args;
+        int status;
+        std::string out, err;
+    };
+    const std::vector<Case> cases = {
+        {{"tilewright", "--help"}, 0, "--screenshot", ""},
+        {{"tilewright", "--scale", "9"}, 2, "", "tilewright: --scale: wants a number above 0"},
+        {{"tilewright", "--seed"}, 2, "", "tilewright: --seed: 1 required N missing"},
+    };
+    for (const Case& c : cases) {
+        NeverLaunched app;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int status = app.run(static_cast<int>(c.args.size()), c.args.data());
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << c.args[1];
+        EXPECT_NE(out.find(c.out), std::string::npos) << out;
+        EXPECT_NE(err.find(c.err), std::string::npos) << err;
     }
 }
 
