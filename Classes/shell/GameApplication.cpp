@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/shell/AlertView.h"
 #include "Classes/shell/EnterStartScene.h"
 #include "Classes/shell/SettingKeys.h"
 #include "engine/audio/SimpleAudioEngine.h"
@@ -27,6 +28,12 @@ void copyText(char (&field)[N], const std::string& text) {
     std::memcpy(field, text.data(), length);
 }
 
+void showSettingsNotSaved(const std::filesystem::path&) {
+    AlertView* alert =
+        AlertView::alertView("提示", GameApplication::kSettingsNotSaved, nullptr, nullptr, nullptr);
+    if (alert != nullptr) alert->show();
+}
+
 }  // namespace
 
 GameApplication::GameApplication() : m_startTime(std::chrono::steady_clock::now()) {
@@ -37,6 +44,7 @@ GameApplication::GameApplication() : m_startTime(std::chrono::steady_clock::now(
 GameApplication::~GameApplication() {
     if (s_sharedApplication == this) s_sharedApplication = nullptr;
     if (OwnUserAccount::shared() == this) OwnUserAccount::setShared(nullptr);
+    tw::UserDefault::setWriteFailureListener(nullptr);
 }
 
 GameApplication* GameApplication::shared() { return s_sharedApplication; }
@@ -57,6 +65,7 @@ void GameApplication::applySettingsOption() {
 
 bool GameApplication::applicationDidFinishLaunching() {
     applySettingsOption();
+    tw::UserDefault::setWriteFailureListener(&showSettingsNotSaved);
     tw::Director* director = tw::Director::getInstance();
     director->setAnimationInterval(1.0 / 60);
     director->runWithScene(EnterStartScene::scene());

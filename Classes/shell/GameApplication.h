@@ -10,13 +10,16 @@
 // GameApplication::shared(). It holds the player's own user record and copies of the stored
 // settings the screens consult often, and the play-mode flag. At launch it runs the start
 // scene, starts the background music and loads the stored settings; in the background it
-// stops the frame loop and pauses the music. It is the account the login and room clients
+// stops the frame loop and pauses the music; a failed save of the settings is shown to the
+// player in a dialog, once. It is the account the login and room clients
 // use (OwnUserAccount).
 class GameApplication : public tw::Application, public OwnUserAccount {
   public:
     static constexpr const char* kBackgroundMusic = "backmusic.mp3";
     // "--settings FILE" on the command line keeps the stored settings in FILE.
     static constexpr const char* kSettingsOption = "--settings";
+    // Shown once when the stored settings cannot be saved.
+    static constexpr const char* kSettingsNotSaved = "设置无法保存：更改只在本次运行中有效。";
 
     GameApplication();
     ~GameApplication() override;

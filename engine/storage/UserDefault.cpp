@@ -1,91 +1,34 @@
 #include "engine/storage/UserDefault.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/storage/SettingsText.h"
 
 namespace tw {
 
 namespace {
-
-const char* const kHeader = "tilewright-settings 1";
-
-std::string escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '=': out += "\\e"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-std::optional<std::string> unescape(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size()) return std::nullopt;
-        switch (text[i]) {
-            case '\\': out += '\\'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 'e': out += '='; break;
-            default: return std::nullopt;
-        }
-    }
-    return out;
-}
-
-std::optional<std::map<std::string, std::string>> parse(std::istream& in) {
-    std::string line;
-    if (!std::getline(in, line) || line != kHeader) return std::nullopt;
-    std::map<std::string, std::string> values;
-    while (std::getline(in, line)) {
-        std::size_t eq = line.find('=');
-        if (eq == std::string::npos) return std::nullopt;
-        auto key = unescape(line.substr(0, eq));
-        auto value = unescape(line.substr(eq + 1));
-        if (!key || !value || key->empty()) return std::nullopt;
-        values[*key] = *value;
-    }
-    return values;
-}
-
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 std::unique_ptr<UserDefault>& sharedInstance() {
     static std::unique_ptr<UserDefault> instance;
     return instance;
 }
 
+UserDefault::WriteFailureListener& failureListener() {
+    static UserDefault::WriteFailureListener listener;
+    return listener;
+}
+
 }  // namespace
 
-UserDefault::UserDefault(std::filesystem::path file) : m_file(std::move(file)) { load(); }
+UserDefault::UserDefault(std::filesystem::path file, SettingsReader reader)
+    : m_file(std::move(file)) {
+    load(reader);
+}
 
 std::filesystem::path UserDefault::defaultFile() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -109,36 +52,68 @@ void UserDefault::setSharedFile(const std::filesystem::path& file) {
     sharedInstance() = std::make_unique<UserDefault>(file);
 }
 
-void UserDefault::load() {
+void UserDefault::setWriteFailureListener(WriteFailureListener listener) {
+    failureListener() = std::move(listener);
+}
+
+std::filesystem::path UserDefault::damagedFile() const { return m_file.string() + ".damaged"; }
+
+void UserDefault::load(const SettingsReader& reader) {
     m_values.clear();
-    std::ifstream in(m_file, std::ios::binary);
-    if (!in) return;  // no file yet: every key has its default
-    auto values = parse(in);
-    if (!values) {
-        log("settings file %s is damaged; reading it as empty", m_file.c_str());
+    SettingsFileRead read = reader(m_file);
+    if (read.status == SettingsFileRead::Status::Absent) return;  // every key has its default
+    if (read.status == SettingsFileRead::Status::Failed) {
+        m_unreadable = true;
+        log("settings file %s cannot be read (%s); it is left as it is and changes are not saved",
+            m_file.c_str(), std::strerror(read.error));
         return;
     }
-    m_values = std::move(*values);
+    SettingsText text = SettingsText::read(read.bytes);
+    m_values = std::move(text.values);
+    if (!text.damaged()) return;
+    m_damaged = true;
+    m_damagedBytes = std::move(read.bytes);
+    log("settings file %s is damaged (%zu unreadable lines%s); its readable keys are used and "
+        "it is kept as %s when the settings are next saved",
+        m_file.c_str(), text.badLines, text.headerMissing ? ", no header" : "",
+        damagedFile().c_str());
+}
+
+// Keeps the damaged file as read beside the new one, once; false when that failed.
+bool UserDefault::keepDamagedFile() {
+    if (!m_damaged) return true;
+    if (int error = replaceFileSafely(damagedFile(), m_damagedBytes)) {
+        writeFailed("the damaged file could not be kept", error);
+        return false;
+    }
+    log("kept the damaged settings file as %s", damagedFile().c_str());
+    m_damaged = false;
+    m_damagedBytes.clear();
+    return true;
 }
 
 void UserDefault::write() {
-    std::ostringstream out;
-    out << kHeader << '\n';
-    for (const auto& [key, value] : m_values) out << escape(key) << '=' << escape(value) << '\n';
-    const std::string data = out.str();
-
+    if (m_unreadable) {
+        writeFailed("the file could not be read, so it is not replaced", 0);
+        return;
+    }
     std::error_code ec;
     if (m_file.has_parent_path()) std::filesystem::create_directories(m_file.parent_path(), ec);
-    const std::string temp = m_file.string() + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0 && writeAll(fd, data) && ::fsync(fd) == 0;
-    if (fd >= 0) ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), m_file.c_str()) == 0;
-    if (!ok) {
-        log("could not write settings file %s: %s", m_file.c_str(), std::strerror(errno));
-        ::unlink(temp.c_str());
+    if (!keepDamagedFile()) return;
+    if (int error = replaceFileSafely(m_file, SettingsText::write(m_values))) {
+        writeFailed("write failed", error);
+        return;
     }
-    m_lastWriteOk = ok;
+    m_lastWriteOk = true;
+}
+
+void UserDefault::writeFailed(const char* reason, int error) {
+    m_lastWriteOk = false;
+    log("could not save settings file %s: %s%s%s", m_file.c_str(), reason, error ? ": " : "",
+        error ? std::strerror(error) : "");
+    if (m_failureTold) return;
+    m_failureTold = true;
+    if (failureListener()) failureListener()(m_file);
 }
 
 std::string UserDefault::getStringForKey(const std::string& key,

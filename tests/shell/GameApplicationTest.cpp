@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "Classes/platform/OwnUserAccount.h"
+#include "Classes/shell/AlertView.h"
 #include "Classes/shell/EnterStartScene.h"
 #include "Classes/shell/GameApplication.h"
 #include "Classes/shell/GetScaleX.h"
@@ -129,6 +131,25 @@ TEST_F(GameApplicationTest, SettingsFileIsReadableByTheUserAlone) {
     struct stat info {};
     ASSERT_EQ(::stat(settingsFile.path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600);
+}
+
+TEST_F(GameApplicationTest, AFailedSaveOfTheSettingsIsShownOnce) {
+    // A folder where the file should be cannot be read, so the settings are never saved.
+    std::filesystem::create_directories(settingsFile.path());
+    tw::UserDefault::setSharedFile(settingsFile.path());
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    harness.frame();
+    EXPECT_FALSE(harness.isTextShown(GameApplication::kSettingsNotSaved));
+    settings().setBoolForKey(SettingKeys::kIsChinese, true);
+    settings().setBoolForKey(SettingKeys::kIsPower, true);
+    harness.frame();
+    EXPECT_TRUE(harness.isTextShown(GameApplication::kSettingsNotSaved));
+    int dialogs = 0;
+    for (tw::Node* child : harness.director().getRunningScene()->getChildren()) {
+        if (dynamic_cast<AlertView*>(child) != nullptr) ++dialogs;
+    }
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(settings().getBoolForKey(SettingKeys::kIsPower)) << "kept in memory";
 }
 
 TEST(GameApplicationAccountTest, IsTheAccountOfTheLoginClientsWhileItLives) {
