@@ -11,10 +11,23 @@ namespace {
 
 const char* const kDispatchKey = "http-responses";
 
+// Where the worker collects a response body, up to its limit.
+struct BodySink {
+    std::vector<char>* body;
+    std::size_t limit;
+    bool overflowed = false;
+};
+
+// Taking less than offered makes libcurl stop the transfer with a write error.
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* out) {
-    auto* body = static_cast<std::vector<char>*>(out);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(out);
+    const std::size_t bytes = size * count;
+    if (bytes > sink->limit - sink->body->size()) {
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->body->insert(sink->body->end(), data, data + bytes);
+    return bytes;
 }
 
 }  // namespace
@@ -42,7 +55,7 @@ void HttpClient::send(HttpRequest* request) {
         std::lock_guard<std::mutex> lock(m_shared->mutex);
         m_shared->queue.push_back(Job{id, request->getUrl(), request->getRequestType(),
                                       request->getRequestData(), request->getHeaders(),
-                                      m_connectTimeout, m_readTimeout});
+                                      m_connectTimeout, m_readTimeout, m_maxResponseSize});
     }
     m_shared->wake.notify_one();
     scheduleDispatch();
@@ -98,8 +111,10 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    BodySink sink{&result.body, job.maxBody};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBody));
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (job.type == HttpRequest::Type::Post) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -108,7 +123,10 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     }
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
-    if (code != CURLE_OK) {
+    if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
+        result.body.clear();
+        result.error = "response larger than " + std::to_string(job.maxBody) + " bytes";
+    } else if (code != CURLE_OK) {
         result.error = error[0] ? error : curl_easy_strerror(code);
     } else if (result.code >= 400) {
         result.error = "HTTP status " + std::to_string(result.code);

@@ -17,7 +17,9 @@ namespace tw {
 
 // Sends HTTP requests with libcurl on one worker thread, in the order sent, and hands each
 // response to its request's callback on the main thread, from the frame loop (or from
-// dispatchResponses(), which a test may call). Requests are retained until answered.
+// dispatchResponses(), which a test may call). Requests are retained until answered. A
+// response body longer than the size limit fails its request (what the game asks for is a
+// few bytes; an endless answer must not fill the memory).
 class HttpClient {
   public:
     static HttpClient* getInstance();
@@ -26,6 +28,10 @@ class HttpClient {
     void send(HttpRequest* request);
     void setTimeoutForConnect(int seconds) { m_connectTimeout = seconds; }
     void setTimeoutForRead(int seconds) { m_readTimeout = seconds; }
+    static constexpr std::size_t kDefaultMaxResponseSize = 64 * 1024;
+    // Longest response body taken, in bytes, for the requests sent from now on.
+    void setMaxResponseSize(std::size_t bytes) { m_maxResponseSize = bytes; }
+    std::size_t getMaxResponseSize() const { return m_maxResponseSize; }
     // Calls the callbacks of the responses that arrived; returns how many.
     std::size_t dispatchResponses();
     // Requests sent and not yet delivered to their callback.
@@ -44,6 +50,7 @@ class HttpClient {
         std::vector<std::string> headers;
         int connectTimeout;
         int readTimeout;
+        std::size_t maxBody;
     };
     struct Result {
         std::uint64_t id;
@@ -75,6 +82,7 @@ class HttpClient {
     bool m_workerStarted = false;
     int m_connectTimeout = 10;
     int m_readTimeout = 30;
+    std::size_t m_maxResponseSize = kDefaultMaxResponseSize;
 };
 
 }  // namespace tw

@@ -83,6 +83,38 @@ TEST(HttpClientGet, OnlyHttpUrlsAreFetched) {
     EXPECT_TRUE(answer.body.empty());
 }
 
+TEST(HttpClientGet, ABodyPastTheSizeLimitFailsTheRequest) {
+    using Framing = testing::LoopbackHttpServer::Framing;
+    struct Case {
+        Framing framing;
+        std::size_t size;
+        bool succeed;
+    };
+    constexpr std::size_t kLimit = 1000;
+    const Case cases[] = {
+        {Framing::ContentLength, kLimit, true},      {Framing::UntilClose, kLimit, true},
+        {Framing::ContentLength, kLimit + 1, false}, {Framing::UntilClose, kLimit + 1, false},
+        {Framing::UntilClose, 1000 * kLimit, false},
+    };
+    HttpClient* client = HttpClient::getInstance();
+    EXPECT_EQ(client->getMaxResponseSize(), HttpClient::kDefaultMaxResponseSize);
+    client->setMaxResponseSize(kLimit);
+    for (const Case& c : cases) {
+        HeadlessTestHarness harness;
+        testing::LoopbackHttpServer server(200, std::string(c.size, '0'), c.framing);
+        Answer answer;
+        client->send(getRequest(server.url("/"), "t", answer));
+        ASSERT_TRUE(harness.runUntil([&] { return answer.arrived; }));
+        const bool length = c.framing == Framing::ContentLength;
+        EXPECT_EQ(answer.succeed, c.succeed) << c.size << (length ? " with length" : "");
+        EXPECT_EQ(answer.body.size(), c.succeed ? c.size : 0u) << c.size;
+        if (!c.succeed) {
+            EXPECT_EQ(answer.error, "response larger than 1000 bytes") << c.size;
+        }
+    }
+    client->setMaxResponseSize(HttpClient::kDefaultMaxResponseSize);
+}
+
 TEST(HttpClientGet, EscapesQueryValues) {
     EXPECT_EQ(HttpClient::escape("Linux 6.1&x=y"), "Linux%206.1%26x%3Dy");
     EXPECT_EQ(HttpClient::escape("a-b_c.d~e"), "a-b_c.d~e");

@@ -29,8 +29,8 @@ int listenOnLoopback(int& port) {
 
 }  // namespace
 
-LoopbackHttpServer::LoopbackHttpServer(int status, std::string body)
-    : m_status(status), m_body(std::move(body)) {
+LoopbackHttpServer::LoopbackHttpServer(int status, std::string body, Framing framing)
+    : m_status(status), m_body(std::move(body)), m_framing(framing) {
     m_listener = listenOnLoopback(m_port);
     m_thread = std::thread([this] { serve(); });
 }
@@ -67,9 +67,11 @@ void LoopbackHttpServer::serve() {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_requestLines.push_back(request.substr(0, request.find("\r\n")));
         }
-        std::string reply = "HTTP/1.1 " + std::to_string(m_status) +
-                            " X\r\nContent-Length: " + std::to_string(m_body.size()) +
-                            "\r\nConnection: close\r\n\r\n" + m_body;
+        std::string reply = "HTTP/1.1 " + std::to_string(m_status) + " X\r\n";
+        if (m_framing == Framing::ContentLength) {
+            reply += "Content-Length: " + std::to_string(m_body.size()) + "\r\n";
+        }
+        reply += "Connection: close\r\n\r\n" + m_body;
         send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
         close(client);
     }

@@ -9,10 +9,13 @@
 namespace tw::testing {
 
 // A one-thread HTTP server on 127.0.0.1 for client tests: answers every request with the
-// status and body it was given and keeps the request lines it saw.
+// status and body it was given and keeps the request lines it saw. The body's end is told by
+// a Content-Length header, or (UntilClose) only by closing the connection.
 class LoopbackHttpServer {
   public:
-    LoopbackHttpServer(int status, std::string body);
+    enum class Framing { ContentLength, UntilClose };
+
+    LoopbackHttpServer(int status, std::string body, Framing framing = Framing::ContentLength);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -28,6 +31,7 @@ class LoopbackHttpServer {
     int m_port = 0;
     int m_status;
     std::string m_body;
+    Framing m_framing;
     std::atomic<bool> m_stopping{false};
     mutable std::mutex m_mutex;
     std::vector<std::string> m_requestLines;
