@@ -1,0 +1,182 @@
+#include "server/room/RoomTable.h"
+
+#include <cstring>
+
+#include "Classes/platform/PlatformCommands.h"
+#include "Classes/table/GameProtocol.h"
+#include "Classes/table/SeatCommands.h"
+
+RoomTable::RoomTable(WORD wTableID, const RoomTableSettings& settings, tw::Scheduler& scheduler,
+                     RoomTableListener& listener)
+    : m_wTableID(wTableID),
+      m_settings(settings),
+      m_scheduler(scheduler),
+      m_listener(listener),
+      m_pServer(tw::RefPtr<LocalGameServer>::adopt(new LocalGameServer(scheduler))) {
+    m_pServer->setCellScore(settings.lCellScore);
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        m_pSeats[wChairID] = std::make_unique<RoomChairSeat>(*this, wChairID);
+        m_pServer->setSeat(wChairID, m_pSeats[wChairID].get());
+    }
+}
+
+RoomTable::~RoomTable() {
+    dropStandIns();
+    m_scheduler.unscheduleAllForTarget(this);
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        m_scheduler.unscheduleAllForTarget(&m_chairs[wChairID]);
+        m_pServer->setSeat(wChairID, nullptr);
+    }
+}
+
+DWORD RoomTable::getUserID(WORD wChairID) const {
+    return wChairID < GAME_PLAYER ? m_chairs[wChairID].dwUserID : 0;
+}
+
+WORD RoomTable::freeChair() const {
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        if (m_chairs[wChairID].dwUserID == 0) return wChairID;
+    }
+    return INVALID_CHAIR;
+}
+
+bool RoomTable::isEmpty() const {
+    for (const Chair& chair : m_chairs) {
+        if (chair.dwUserID != 0) return false;
+    }
+    return true;
+}
+
+bool RoomTable::isReady(WORD wChairID) const {
+    return wChairID < GAME_PLAYER && m_chairs[wChairID].bReady;
+}
+
+bool RoomTable::isTrustee(WORD wChairID) const {
+    return wChairID < GAME_PLAYER && m_chairs[wChairID].bTrustee;
+}
+
+bool RoomTable::isConnected(WORD wChairID) const {
+    return wChairID < GAME_PLAYER && m_chairs[wChairID].bConnected;
+}
+
+bool RoomTable::sitDown(WORD wChairID, DWORD dwUserID) {
+    if (wChairID >= GAME_PLAYER || dwUserID == 0 || m_chairs[wChairID].dwUserID != 0) return false;
+    if (m_bPlaying) return false;
+    m_chairs[wChairID] = Chair{};
+    m_chairs[wChairID].dwUserID = dwUserID;
+    return true;
+}
+
+bool RoomTable::standUp(WORD wChairID) {
+    if (wChairID >= GAME_PLAYER || m_chairs[wChairID].dwUserID == 0 || m_bPlaying) return false;
+    m_scheduler.unscheduleAllForTarget(&m_chairs[wChairID]);
+    m_chairs[wChairID] = Chair{};
+    return true;
+}
+
+bool RoomTable::setPiao(WORD wChairID, BYTE cbPiao) {
+    if (wChairID >= GAME_PLAYER || m_chairs[wChairID].dwUserID == 0) return false;
+    if (m_bPlaying || !m_settings.bPiaoEnabled || cbPiao > 2) return false;
+    m_chairs[wChairID].cbPiao = cbPiao;
+    return true;
+}
+
+void RoomTable::setReady(WORD wChairID) {
+    if (wChairID >= GAME_PLAYER || m_chairs[wChairID].dwUserID == 0 || m_bPlaying) return;
+    if (m_chairs[wChairID].bReady) return;
+    m_chairs[wChairID].bReady = true;
+    m_listener.chairStatusChanged(m_wTableID, wChairID);
+    for (const Chair& chair : m_chairs) {
+        if (chair.dwUserID == 0 || !chair.bReady) return;
+    }
+    startHand();
+}
+
+// Every chair taken and ready: the piao choices hold for this hand, and the deal goes out.
+void RoomTable::startHand() {
+    m_bPlaying = true;
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        Chair& chair = m_chairs[wChairID];
+        m_cbHandPiao[wChairID] = m_settings.bPiaoEnabled ? chair.cbPiao : 0;
+        chair.cbPiao = 0;
+        chair.bReady = false;
+        m_lHandPiaoScore[wChairID] = 0;
+    }
+    m_listener.tableStatusChanged(m_wTableID);
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        m_listener.chairStatusChanged(m_wTableID, wChairID);
+    }
+    m_pServer->OnEventGameStart();
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        if (!m_chairs[wChairID].bConnected) setTrustee(wChairID, true);
+    }
+}
+
+void RoomTable::sendGame(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
+    m_listener.sendToChair(m_wTableID, wChairID, MDM_GF_GAME, wSubCmdID, pData, wDataSize);
+}
+
+bool RoomTable::gameCommand(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
+    if (wChairID >= GAME_PLAYER || m_chairs[wChairID].dwUserID == 0) return true;
+    switch (wSubCmdID) {
+        case SUB_C_OUT_CARD:
+            if (wDataSize != sizeof(CMD_C_OutCard)) return false;
+            break;
+        case SUB_C_OPERATE_CARD:
+            if (wDataSize != sizeof(CMD_C_OperateCard)) return false;
+            break;
+        case SUB_C_TRUSTEE:
+            if (wDataSize != sizeof(CMD_C_Trustee)) return false;
+            setTrustee(wChairID, static_cast<const BYTE*>(pData)[0] != 0);
+            return true;
+        case SUB_C_LISTEN_CARD:
+            if (wDataSize != 0) return false;
+            break;
+        case SUB_C_KOU_CARD:
+            if (wDataSize != sizeof(CMD_C_KouCard)) return false;
+            break;
+        case SUB_C_PIAO_CARD:
+            if (wDataSize != sizeof(CMD_C_PiaoCard)) return false;
+            setPiao(wChairID, static_cast<const BYTE*>(pData)[0]);
+            return true;
+        default:
+            return false;
+    }
+    if (m_bPlaying && mayAct(wChairID)) runSeatCommand(wChairID, wSubCmdID, pData, wDataSize);
+    return true;
+}
+
+// A person's command, in the table server's form. The discard names its chair there.
+bool RoomTable::runSeatCommand(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
+    if (wSubCmdID == SUB_C_OUT_CARD) {
+        const BYTE cbCardData = static_cast<const BYTE*>(pData)[0];
+        LocalGameLogic gameLogic;
+        if (!gameLogic.isValidCard(cbCardData)) return false;
+        if (m_pServer->getCardIndex(wChairID)[gameLogic.switchToCardIndex(cbCardData)] == 0) {
+            return false;
+        }
+        CMD_S_OutCard OutCard{};
+        OutCard.wOutCardUser = wChairID;
+        OutCard.cbOutCardData = cbCardData;
+        return m_pServer->OnGameWithCommand(wSubCmdID, &OutCard, sizeof(OutCard), wChairID);
+    }
+    if (wSubCmdID == SUB_C_KOU_CARD && !m_pServer->isUserListen(wChairID)) return false;
+    if (wSubCmdID == SUB_C_LISTEN_CARD && m_pServer->isUserListen(wChairID)) return false;
+    return m_pServer->OnGameWithCommand(wSubCmdID, pData, wDataSize, wChairID);
+}
+
+// The chair's turn, or an offer to it still unanswered, in a hand not yet settled.
+bool RoomTable::mayAct(WORD wChairID) const {
+    if (m_pServer->isHandSettled()) return false;
+    const WORD wCurrentUser = m_pServer->getCurrentUser();
+    if (wCurrentUser == wChairID) return true;
+    return wCurrentUser == INVALID_CHAIR && m_pServer->getUserAction(wChairID) != WIK_NULL &&
+           !m_pServer->hasAnswered(wChairID);
+}
+
+void RoomTable::setConnected(WORD wChairID, bool bConnected) {
+    if (wChairID >= GAME_PLAYER || m_chairs[wChairID].dwUserID == 0) return;
+    m_chairs[wChairID].bConnected = bConnected;
+    if (!m_bPlaying) return;
+    setTrustee(wChairID, !bConnected);
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+
+#include "Classes/table/LocalGameAIProcess.h"
+#include "Classes/table/LocalGameServer.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Scheduler.h"
+#include "server/room/HandSettlement.h"
+#include "server/room/RoomChairSeat.h"
+#include "server/room/RoomTableListener.h"
+#include "server/room/RoomTableSettings.h"
+
+struct CMD_GF_Option;
+struct CMD_S_StatusPlay;
+
+// One three-chair table of a room. It seats users, takes their piao and ready, runs the hand
+// on the same table server as the offline game (every chair a person's seat, on the room's
+// scheduler), relays the game messages each chair may see, and keeps the hand going without
+// the person: a chair that does not act within its time goes on auto-play, a trustee chair
+// whose client does not play is played by the computer player, and a dropped chair is played
+// by it at once. A chair that leaves a running hand ends it and pays for it.
+class RoomTable {
+  public:
+    RoomTable(WORD wTableID, const RoomTableSettings& settings, tw::Scheduler& scheduler,
+              RoomTableListener& listener);
+    ~RoomTable();
+    RoomTable(const RoomTable&) = delete;
+    RoomTable& operator=(const RoomTable&) = delete;
+
+    WORD getTableID() const { return m_wTableID; }
+    bool isPlaying() const { return m_bPlaying; }
+    DWORD getUserID(WORD wChairID) const;
+    // The first chair without a user, or INVALID_CHAIR.
+    WORD freeChair() const;
+    bool isEmpty() const;
+    bool isReady(WORD wChairID) const;
+    bool isTrustee(WORD wChairID) const;
+    bool isConnected(WORD wChairID) const;
+
+    // Seating between hands (standing up in a hand is leaveHand).
+    bool sitDown(WORD wChairID, DWORD dwUserID);
+    bool standUp(WORD wChairID);
+
+    // The chair's client has its table screen: it gets the option and the scene.
+    void enterTable(WORD wChairID);
+    bool setPiao(WORD wChairID, BYTE cbPiao);
+    void setReady(WORD wChairID);
+    // A seat command under MDM_GF_GAME. False only for a message that breaks the protocol
+    // (a wrong size or an unknown sub command); a command the hand cannot take now is ignored.
+    bool gameCommand(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize);
+    void setTrustee(WORD wChairID, bool bTrustee);
+    // The user leaves during a hand: the hand ends with the chair as wLeftUser, and the chair
+    // pays each of the others. Returns false when no hand was running.
+    bool leaveHand(WORD wChairID);
+    // The user's connection went away or came back; the seat is kept either way.
+    void setConnected(WORD wChairID, bool bConnected);
+
+    const LocalGameServer& server() const { return *m_pServer; }
+
+  private:
+    friend class RoomChairSeat;
+
+    struct Chair {
+        DWORD dwUserID = 0;
+        BYTE cbPiao = 0;
+        bool bReady = false;
+        bool bTrustee = false;
+        bool bConnected = true;
+        // The computer player acting for the chair at its current turn or offer.
+        tw::RefPtr<LocalGameAIProcess> pStandIn;
+    };
+
+    // Hand flow.
+    void startHand();
+    void onTableEvent();
+    void onGameEnd(WORD wChairID, GameEndInfo& info);
+    void finishHand();
+    void sendGame(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize);
+    bool runSeatCommand(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize);
+    bool mayAct(WORD wChairID) const;
+
+    // Scenes.
+    void fillStatusPlay(WORD wChairID, CMD_S_StatusPlay& StatusPlay) const;
+    void fillOwnHand(WORD wChairID, CMD_S_StatusPlay& StatusPlay) const;
+    void fillOpenHands(CMD_S_StatusPlay& StatusPlay) const;
+    bool isDrawPending(WORD wChairID) const;
+
+    // Settlement.
+    HandSettlement settlement(const CMD_S_GameEnd& GameEnd, WORD wLeftUser) const;
+    void endWithLeaver(WORD wChairID);
+
+    // Auto-play.
+    void armClocks();
+    void armChair(WORD wChairID);
+    void onActionTimeout(WORD wChairID);
+    void actForChair(WORD wChairID);
+    void broadcastTrustee(WORD wChairID);
+    void dropStandIns();
+
+    WORD m_wTableID;
+    RoomTableSettings m_settings;
+    tw::Scheduler& m_scheduler;
+    RoomTableListener& m_listener;
+    tw::RefPtr<LocalGameServer> m_pServer;
+    std::unique_ptr<RoomChairSeat> m_pSeats[GAME_PLAYER];
+    Chair m_chairs[GAME_PLAYER];
+    BYTE m_cbHandPiao[GAME_PLAYER] = {};
+    LONG m_lHandPiaoScore[GAME_PLAYER] = {};
+    bool m_bPlaying = false;
+    bool m_bClocksDue = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Classes/rules/RuleTypes.h"
+
+struct HandSettlement;
+
+// What a table needs from its room: a way to reach the user of a chair, and to hear when the
+// state the room announces (a chair's ready or playing status, the table's playing flag)
+// changed or a hand was settled.
+class RoomTableListener {
+  public:
+    virtual ~RoomTableListener() = default;
+
+    // One packet to the user sitting at the chair; dropped when that user has no connection.
+    virtual void sendToChair(WORD wTableID, WORD wChairID, WORD wMainCmdID, WORD wSubCmdID,
+                             const void* pData, WORD wDataSize) = 0;
+    virtual void chairStatusChanged(WORD wTableID, WORD wChairID) = 0;
+    virtual void tableStatusChanged(WORD wTableID) = 0;
+    // Called once per hand, after every chair has its hand record.
+    virtual void handSettled(const HandSettlement& settlement) = 0;
+};
