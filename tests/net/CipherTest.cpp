@@ -231,4 +231,106 @@ TEST(ServerCipherTest, RefusesToEncipherBeforeTheKeyAndAShortFirstPacket) {
     EXPECT_FALSE(server.hasKey());
 }
 
+// Known answers, worked out from the cipher's definition (byte maps, generator constants,
+// the word and key steps) independently of this code: any change to the tables or the steps
+// breaks every deployed peer, and these vectors catch it where a round trip between our own
+// two ends cannot.
+constexpr std::uint32_t kKnownKey = 0x12345678u;
+
+TEST(CipherKnownAnswerTest, GeneratorAndKeyRoll) {
+    struct Case {
+        std::uint16_t seed;
+        std::uint16_t generated;
+    };
+    for (const Case& c :
+         {Case{0x0000, 0x3C6E}, Case{0x0001, 0x3C88}, Case{0xFFFF, 0xA262}, Case{0x1234, 0x0AC4}}) {
+        EXPECT_EQ(PacketCipher::SeedRandMap(c.seed), c.generated) << c.seed;
+    }
+    EXPECT_EQ(CipherTables::rollKey(0x00000000u), 0x9934FF52u);
+    EXPECT_EQ(CipherTables::rollKey(0x12345678u), 0xAF9E13A3u);
+    EXPECT_EQ(CipherTables::rollKey(0xFFFFFFFFu), 0x0738615Eu);
+}
+
+TEST(CipherKnownAnswerTest, ByteMapsAtAGivenRound) {
+    struct Case {
+        std::uint8_t plain;
+        std::uint8_t round;
+        std::uint8_t mapped;
+    };
+    for (const Case& c : {Case{0x00, 0x00, 0xEE}, Case{0x05, 0xFE, 0x4E}, Case{0xFF, 0x00, 0xFC},
+                          Case{0x64, 0x00, 0xED}}) {
+        std::uint8_t sendRound = c.round;
+        EXPECT_EQ(CipherSteps::mapSendByte(c.plain, sendRound), c.mapped);
+        EXPECT_EQ(sendRound, static_cast<std::uint8_t>(c.round + 3));
+        std::uint8_t recvRound = c.round;
+        EXPECT_EQ(CipherSteps::mapRecvByte(c.mapped, recvRound), c.plain);
+    }
+    EXPECT_EQ(CipherTables::RecvByteMap[0x00], 0xA0);
+}
+
+TEST(CipherKnownAnswerTest, ClientPacketsOfAConnection) {
+    PacketCipher client([] { return kKnownKey; });
+    const Bytes first = {0x66, 0x9D, 0x0F, 0x00, 0xDA, 0x18, 0x32, 0x1F,
+                         0x78, 0x56, 0x34, 0x12, 0x37, 0x41, 0xC8};
+    const Bytes second = {0x66, 0xEA, 0x0D, 0x00, 0xD6, 0x50, 0x1F,
+                          0x6F, 0x99, 0xCF, 0x0E, 0xC2, 0x49};
+    EXPECT_EQ(clientPacket(client, 1, 2, {0x10, 0x20, 0x30}), first);
+    EXPECT_EQ(clientPacket(client, 3, 4, {1, 2, 3, 4, 5}), second);
+    EXPECT_EQ(client.getSendXorKey(), 0x1083B14Eu);
+    EXPECT_EQ(client.getSendRound(), 48);
+
+    ServerCipher server;
+    expectPlainPacket(serverOpen(server, first), 1, 2, {0x10, 0x20, 0x30});
+    EXPECT_EQ(server.getInitialKey(), kKnownKey);
+    expectPlainPacket(serverOpen(server, second), 3, 4, {1, 2, 3, 4, 5});
+}
+
+TEST(CipherKnownAnswerTest, ServerPacketsOfEveryPadding) {
+    struct Case {
+        std::uint16_t sub;
+        Bytes payload;
+        Bytes wire;
+    };
+    const std::vector<Case> cases = {
+        {1, {}, {0x66, 0x9B, 0x08, 0x00, 0x95, 0x18, 0xD8, 0x1F}},
+        {2, {0xAA}, {0x66, 0xF0, 0x09, 0x00, 0xBB, 0xD5, 0xA8, 0x32, 0xCD}},
+        {3, {1, 2}, {0x66, 0x96, 0x0A, 0x00, 0xEB, 0x23, 0xCF, 0x67, 0x44, 0x0B}},
+        {4, {7, 8, 9}, {0x66, 0x80, 0x0B, 0x00, 0x00, 0x39, 0xE0, 0x92, 0xD9, 0xA0, 0xEB}},
+        {5, {0, 1, 2, 3}, {0x66, 0x91, 0x0C, 0x00, 0x52, 0xD2, 0x74, 0x1E, 0xD7, 0x38, 0xF9, 0x4B}},
+    };
+    PacketCipher client([] { return kKnownKey; });
+    ServerCipher server;
+    serverOpen(server, clientPacket(client, 1, 2, {0x10, 0x20, 0x30}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sub);
+        const Bytes wire = serverPacket(server, 100, c.sub, c.payload);
+        EXPECT_EQ(wire, c.wire);
+        expectPlainPacket(clientOpen(client, c.wire), 100, c.sub, c.payload);
+    }
+    EXPECT_EQ(client.getRecvXorKey(), 0x6353232Au);
+    EXPECT_EQ(client.getRecvRound(), 90);
+}
+
+TEST(CipherKnownAnswerTest, LongPacketWrapsTheRound) {
+    // 90 mapped bytes take the round past 256.
+    Bytes payload(86);
+    for (std::size_t i = 0; i < payload.size(); ++i)
+        payload[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    const Bytes wire = {0x66, 0x18, 0x5E, 0x00, 0x7A, 0x18, 0x60, 0xAB, 0x9C, 0x36, 0x86, 0x73,
+                        0xDA, 0x03, 0x82, 0x2E, 0x0A, 0x35, 0x80, 0x87, 0x93, 0x10, 0xB8, 0x1E,
+                        0xDA, 0x8F, 0x23, 0xEA, 0x88, 0x58, 0x5C, 0x76, 0xC1, 0xCB, 0x90, 0x14,
+                        0x8F, 0x00, 0xD6, 0xC3, 0xB9, 0xC1, 0xF2, 0xB7, 0x32, 0x88, 0x78, 0x24,
+                        0xD4, 0x99, 0xE2, 0xCC, 0xC9, 0x02, 0xA6, 0xE2, 0x47, 0x3A, 0xEA, 0xEB,
+                        0xFE, 0xB2, 0x99, 0x5D, 0x16, 0x64, 0x67, 0xDA, 0xED, 0xA8, 0x2A, 0xC8,
+                        0xE2, 0xA5, 0xA7, 0xF1, 0x58, 0xFC, 0x8C, 0x46, 0x3F, 0x7F, 0x78, 0xA9,
+                        0x9F, 0x42, 0xE1, 0xD6, 0x89, 0xD7, 0xFF, 0x62, 0x21, 0xA8};
+    PacketCipher client([] { return kKnownKey; });
+    ServerCipher server;
+    serverOpen(server, clientPacket(client, 1, 2, {0x10, 0x20, 0x30}));
+    EXPECT_EQ(serverPacket(server, 200, 300, payload), wire);
+    expectPlainPacket(clientOpen(client, wire), 200, 300, payload);
+    EXPECT_EQ(client.getRecvXorKey(), 0xE7212991u);
+    EXPECT_EQ(client.getRecvRound(), 14);
+}
+
 }  // namespace
