@@ -1,21 +1,22 @@
-// libFuzzer target: arbitrary server bytes through the client's receive path. The input is a
-// series of chunks, each a length byte followed by up to that many bytes.
+// libFuzzer target: server bytes through the client's packet layer (framing, queue, cipher,
+// dispatch) into a handler that touches every payload byte and refuses some commands. The
+// input is played by ServerStream, so it reaches the handler as well as the framing checks.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-#include "server/codec/ServerPacketCodec.h"
 #include "Classes/net/SocketDataWrapper.h"
 #include "engine/core/Log.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
+#include "tests/net/fuzz/ServerStream.h"
 
 namespace {
 
-class DiscardingHandler : public ClientReponseDelegate {
+class TouchingHandler : public ClientReponseDelegate {
   public:
     bool OnEventTCPSocketReadWithCommand(CMD_Command Command, void* pData,
                                          std::uint16_t wDataSize) override {
-        // Touch every byte the layer claims is there.
         auto* bytes = static_cast<volatile std::uint8_t*>(pData);
         for (std::uint16_t i = 0; i < wDataSize; ++i) bytes[i] = bytes[i] + 1;
         return Command.wSubCmdID % 7 != 0;
@@ -25,27 +26,17 @@ class DiscardingHandler : public ClientReponseDelegate {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool quiet = (tw::setLogSink([](const std::string&) {}), true);
+    static const bool quiet = (tw::setLogSink([](const std::string&) {}), true);
     (void)quiet;
     tw::Scheduler scheduler;
     auto wrapper =
         tw::RefPtr<SocketDataWrapper>::adopt(new SocketDataWrapper("127.0.0.1", 1, &scheduler));
-    auto handler = tw::RefPtr<DiscardingHandler>::adopt(new DiscardingHandler());
+    auto handler = tw::RefPtr<TouchingHandler>::adopt(new TouchingHandler());
     wrapper->setResponseDelegate(handler.get());
+    ServerStream stream(*wrapper);
     std::uint8_t logon[8] = {};
     wrapper->SendData(1, 2, logon, sizeof(logon));
-
-    std::size_t at = 0;
-    while (at < size) {
-        std::size_t length = data[at++];
-        if (length > size - at) length = size - at;
-        if (length != 0) {
-            wrapper->socketDidReadData(reinterpret_cast<const char*>(data + at),
-                                       static_cast<int>(length));
-            wrapper->RemoteRecvData();
-        }
-        at += length;
-    }
+    if (stream.takeClientPackets()) stream.play(data, size);
     wrapper->setResponseDelegate(nullptr);
     return 0;
 }

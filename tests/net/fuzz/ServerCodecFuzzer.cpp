@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary client bytes through the server end's packet codec, read in
-// pieces whose size the first input byte chooses.
+// pieces whose size the first input byte chooses; once it knows a key it also encodes.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
