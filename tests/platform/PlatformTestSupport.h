@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,22 +89,33 @@ class NotificationRecorder {
     std::vector<std::string> m_names;
 };
 
-// Collects the log lines written while it lives.
+// Collects the log lines written while it lives, from any thread: the socket workers log
+// while the test thread reads.
 class LogLines {
   public:
-    LogLines() : m_previous(tw::setLogSink([this](const std::string& l) { lines.push_back(l); })) {}
+    LogLines()
+        : m_previous(tw::setLogSink([this](const std::string& line) {
+              std::lock_guard<std::mutex> lock(m_mutex);
+              m_lines.push_back(line);
+          })) {}
     ~LogLines() { tw::setLogSink(m_previous); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
 
     bool anyContains(const std::string& text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::any_of(m_lines.begin(), m_lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    }
+    std::vector<std::string> lines() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lines;
     }
 
-    std::vector<std::string> lines;
-
   private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
     tw::LogSink m_previous;
 };
 

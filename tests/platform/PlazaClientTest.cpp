@@ -154,7 +154,7 @@ TEST_F(PlazaClientTest, SuccessfulLoginUpdatesTheRecordAndEndsWithTheServerList)
     // The normal end of the conversation is not reported as a loss.
     runFor(server, 40.0);
     EXPECT_EQ(recorder.count(EVENT_SERVER_ERROR), 0u);
-    EXPECT_FALSE(log.lines.empty());
+    EXPECT_FALSE(log.lines().empty());
     EXPECT_FALSE(log.anyContains(MD5Encode("secret")));
 }
 
