@@ -142,7 +142,7 @@ BSDSocket::PassResult BSDSocket::runPass(tw::RefPtr<SocketData>& pending) {
     const int fd = getSocket();
     pollfd fds[2] = {{fd, static_cast<short>(POLLIN | (pending ? POLLOUT : 0)), 0},
                      {m_nWakeFd, POLLIN, 0}};
-    const int nReady = poll(fds, m_nWakeFd >= 0 ? 2 : 1, kIdleWaitMilliseconds);
+    const int nReady = waitFor(fds, m_nWakeFd >= 0 ? 2 : 1);
     if (nReady < 0 && errno == EINTR) return PassResult::Continue;
     if (fds[1].revents & POLLIN) drainWakeUp();
     if (nReady < 0 || closeRequested() || (fds[0].revents & POLLNVAL)) {
@@ -163,6 +163,15 @@ BSDSocket::PassResult BSDSocket::runPass(tw::RefPtr<SocketData>& pending) {
         }
     }
     return PassResult::Continue;
+}
+
+int BSDSocket::waitFor(pollfd* pFds, int nCount) {
+    m_bWaiting = true;
+    const int nReady = poll(pFds, static_cast<nfds_t>(nCount), m_nIdleWaitMilliseconds.load());
+    const int error = errno;
+    m_bWaiting = false;
+    errno = error;
+    return nReady;
 }
 
 bool BSDSocket::receiveChunk(int fd) {
@@ -195,7 +204,7 @@ bool BSDSocket::sendAll(int fd, const SocketData& packet) {
 bool BSDSocket::waitWritable(int fd) {
     while (!closeRequested()) {
         pollfd fds[2] = {{fd, POLLOUT, 0}, {m_nWakeFd, POLLIN, 0}};
-        const int nReady = poll(fds, m_nWakeFd >= 0 ? 2 : 1, kIdleWaitMilliseconds);
+        const int nReady = waitFor(fds, m_nWakeFd >= 0 ? 2 : 1);
         if (nReady < 0 && errno != EINTR) return false;
         if (fds[1].revents & POLLIN) drainWakeUp();
         if (fds[0].revents & POLLNVAL) return false;

@@ -10,6 +10,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
 
+struct pollfd;
+
 // The TCP client under every server connection. doconnect() opens a non-blocking IPv4
 // socket from the calling thread; the worker thread then loops waiting, receiving and
 // sending until the connection fails, handing each received chunk to the delegate as recv
@@ -24,6 +26,11 @@ class BSDSocket : public tw::Ref {
   public:
     // How long an idle worker waits for traffic before it asks for a packet again.
     static constexpr int kIdleWaitMilliseconds = 1000;
+
+    // Changes the idle wait (tests make it long, so that only a wake-up ends it).
+    void setIdleWaitMilliseconds(int nMilliseconds) { m_nIdleWaitMilliseconds = nMilliseconds; }
+    // Whether the worker is inside a wait for traffic or for room to send.
+    bool isWaiting() const { return m_bWaiting.load(); }
 
     BSDSocket();
     ~BSDSocket() override;
@@ -57,6 +64,7 @@ class BSDSocket : public tw::Ref {
     enum class PassResult { Continue, Failed };
 
     PassResult runPass(tw::RefPtr<SocketData>& pending);
+    int waitFor(pollfd* pFds, int nCount);
     bool receiveChunk(int fd);
     bool sendAll(int fd, const SocketData& packet);
     bool waitWritable(int fd);
@@ -72,6 +80,8 @@ class BSDSocket : public tw::Ref {
     int m_nWakeFd = -1;
     std::atomic<bool> m_bCloseRequested{false};
     std::atomic<bool> m_bWorkerRunning{false};
+    std::atomic<int> m_nIdleWaitMilliseconds{kIdleWaitMilliseconds};
+    std::atomic<bool> m_bWaiting{false};
     bool m_bWorkerStarted = false;
     std::thread m_Worker;
 

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "Classes/net/BSDSocket.h"
@@ -33,7 +31,10 @@ class BSDSocketTest : public testing::Test {
     }
     void TearDown() override { socket.reset(); }
 
+    // With a minute's idle wait, whatever the worker does within a test's wait it was woken
+    // for: by traffic, a queued packet's wake-up or a close.
     void connectToPeer() {
+        socket->setIdleWaitMilliseconds(kMinuteIdleWait);
         socket->doconnect("127.0.0.1", peer.port());
         ASSERT_TRUE(socket->startWorker());
         ASSERT_TRUE(peer.acceptClient());
@@ -87,6 +88,7 @@ TEST(BSDSocketSlowPeerTest, ASlowReaderGetsEveryByteInOrder) {
     auto socket = tw::RefPtr<BSDSocket>::adopt(new BSDSocket());
     socket->setDelegate(&delegate);
     socket->doconnect("127.0.0.1", peer.port());
+    socket->setIdleWaitMilliseconds(kMinuteIdleWait);
     const int sendBuffer = 4096;
     ::setsockopt(socket->getSocket(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof(sendBuffer));
     ASSERT_TRUE(socket->startWorker());
@@ -99,8 +101,10 @@ TEST(BSDSocketSlowPeerTest, ASlowReaderGetsEveryByteInOrder) {
         expected.insert(expected.end(), packet.begin(), packet.end());
     }
     socket->wakeUp();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_EQ(peer.waitForBytes(expected.size(), 10.0), expected.size());
+    // The peer reads nothing until the worker waits for room to send: every further piece
+    // then goes out only because the peer made room.
+    ASSERT_TRUE(waitForWorkerWait(*socket));
+    ASSERT_EQ(peer.waitForBytes(expected.size(), 30.0), expected.size());
     EXPECT_TRUE(peer.rawBytes() == expected);
     EXPECT_EQ(delegate.events(), Events{"connected"});
 }
@@ -117,12 +121,10 @@ TEST_F(BSDSocketTest, PeerClosingIsAReceiveFailure) {
 
 TEST_F(BSDSocketTest, ClosingWhileTheWorkerWaitsEndsItAtOnce) {
     connectToPeer();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the worker is waiting
-    auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitForWorkerWait(*socket));
     socket->Close();
     socket->Close();
-    ASSERT_TRUE(waitForWorkerEnd(*socket));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitForWorkerEnd(*socket, 30.0));
     EXPECT_EQ(delegate.events(), (Events{"connected", "lost"}));
     EXPECT_EQ(log.count("select错误，网络断开"), 1u);
     EXPECT_EQ(socket->getSocket(), -1);

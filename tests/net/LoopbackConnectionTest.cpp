@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -17,7 +15,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
 
 const std::string kFailedText = "服务器连接失败，请检查网络连接是否正常";
 
@@ -34,6 +31,8 @@ class LoopbackConnectionTest : public testing::Test {
     void SetUp() override {
         wrapper = tw::RefPtr<ObservedWrapper>::adopt(
             new ObservedWrapper("127.0.0.1", peer.port(), &scheduler));
+        // Whatever the worker does within a test's wait, it was woken for.
+        wrapper->getSocket()->setIdleWaitMilliseconds(kMinuteIdleWait);
         handler = tw::RefPtr<RecordingHandler>::adopt(new RecordingHandler());
         wrapper->setResponseDelegate(handler.get());
     }
@@ -59,13 +58,15 @@ class LoopbackConnectionTest : public testing::Test {
         for (int i = 0; i < count; ++i) scheduler.update(0.1f);
     }
 
-    // Ticks until `count` packets were dispatched (chunks may still be on their way).
-    bool tickUntilDispatched(std::size_t count, int maxTicks = 50) {
-        for (int i = 0; i < maxTicks && handler->received.size() < count; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Ticks until `count` packets were dispatched, waiting for a further chunk whenever a
+    // tick left them short (chunks may still be on their way).
+    bool tickUntilDispatched(std::size_t count) {
+        for (;;) {
+            const int seen = wrapper->chunks();
             tick();
+            if (handler->received.size() >= count) return true;
+            if (!wrapper->waitForChunks(seen + 1)) return false;
         }
-        return handler->received.size() >= count;
     }
 
     LogCapture log;
@@ -98,14 +99,14 @@ TEST_F(LoopbackConnectionTest, PacketsFlowBothWaysThroughCipherAndFraming) {
     EXPECT_FALSE(peer.codec().isBroken());
 }
 
-TEST_F(LoopbackConnectionTest, QueuedPacketGoesOutAtOnce) {
+TEST_F(LoopbackConnectionTest, QueuedPacketWakesTheWaitingWorker) {
+    // The worker waits a minute for traffic; a packet that arrives within the test's wait was
+    // sent because queueing it woke the worker.
     connectAndLogOn();
     for (std::uint16_t sub = 1; sub <= 3; ++sub) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));  // the worker is idle
-        auto queued = Clock::now();
+        ASSERT_TRUE(waitForWorkerWait(*wrapper->getSocket()));
         wrapper->SendData(100, sub);
-        ASSERT_EQ(peer.waitForPackets(1 + sub, 2.0), 1u + sub);
-        EXPECT_LT(Clock::now() - queued, std::chrono::milliseconds(250)) << "packet " << sub;
+        ASSERT_EQ(peer.waitForPackets(1 + sub, 30.0), 1u + sub) << "packet " << sub;
     }
 }
 
@@ -155,7 +156,7 @@ TEST_F(LoopbackConnectionTest, KeepAliveAfterThirtySecondsWithoutSending) {
         ASSERT_TRUE(peer.sendPacket(0, 1));
         ASSERT_TRUE(wrapper->waitForChunks(second / 10));
     }
-    ASSERT_EQ(peer.waitForPackets(2, 1.0), 2u);
+    ASSERT_EQ(peer.waitForPackets(2), 2u);
     peer.waitForPackets(3, 0.05);  // catches a keep-alive too many
     std::size_t keepAlives = 0;
     for (const auto& packet : peer.packets())
@@ -200,11 +201,9 @@ TEST_F(LoopbackConnectionTest, RefusedConnectionIsReportedToTheRoomListener) {
 
 TEST_F(LoopbackConnectionTest, DisconnectionEndsTheWorkerAtOnceAndReportsNothing) {
     connectAndLogOn();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    auto closed = Clock::now();
+    ASSERT_TRUE(waitForWorkerWait(*wrapper->getSocket()));
     wrapper->disConnection();
-    ASSERT_TRUE(waitForWorkerEnd(*wrapper->getSocket()));
-    EXPECT_LT(Clock::now() - closed, std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitForWorkerEnd(*wrapper->getSocket(), 30.0)) << "the close woke the worker";
     EXPECT_EQ(wrapper->failures(), 1);
     EXPECT_EQ(log.count("select错误，网络断开"), 1u);
     EXPECT_TRUE(peer.waitForClose());

@@ -20,14 +20,14 @@ class LoopbackPeer {
     LoopbackPeer& operator=(const LoopbackPeer&) = delete;
 
     int port() const { return m_port; }
-    bool acceptClient(double seconds = 2.0);
+    bool acceptClient(double seconds = 10.0);
 
     // Reads until at least `count` packets have arrived in all; returns how many have.
-    std::size_t waitForPackets(std::size_t count, double seconds = 2.0);
+    std::size_t waitForPackets(std::size_t count, double seconds = 10.0);
     // Reads until at least `count` raw bytes have arrived in all; returns how many have.
-    std::size_t waitForBytes(std::size_t count, double seconds = 2.0);
+    std::size_t waitForBytes(std::size_t count, double seconds = 10.0);
     // Reads until the client closes its end; false when it is still open after `seconds`.
-    bool waitForClose(double seconds = 2.0);
+    bool waitForClose(double seconds = 10.0);
 
     const std::vector<Packet>& packets() const { return m_packets; }
     const std::vector<std::uint8_t>& rawBytes() const { return m_raw; }

@@ -31,10 +31,15 @@ class ObservedWrapper : public SocketDataWrapper {
         m_changed.notify_all();
     }
 
-    bool waitForChunks(int count, double seconds = 2.0) {
+    bool waitForChunks(int count, double seconds = 10.0) {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::duration<double>(seconds),
                                   [&] { return m_chunks >= count; });
+    }
+
+    int chunks() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_chunks;
     }
 
     int failures() {

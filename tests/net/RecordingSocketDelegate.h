@@ -36,7 +36,7 @@ class RecordingSocketDelegate : public BSDSocketDelegate {
         m_changed.notify_all();
     }
 
-    bool waitForEvent(const std::string& event, double seconds = 2.0) {
+    bool waitForEvent(const std::string& event, double seconds = 10.0) {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
             for (const std::string& e : m_events)
@@ -44,7 +44,7 @@ class RecordingSocketDelegate : public BSDSocketDelegate {
             return false;
         });
     }
-    bool waitForBytes(std::size_t count, double seconds = 2.0) {
+    bool waitForBytes(std::size_t count, double seconds = 10.0) {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::duration<double>(seconds),
                                   [&] { return m_received.size() >= count; });
