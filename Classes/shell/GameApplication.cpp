@@ -8,6 +8,7 @@
 #include "Classes/shell/EnterStartScene.h"
 #include "Classes/shell/SettingKeys.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/cli/CommandLine.h"
 #include "engine/scenes/Director.h"
 #include "engine/storage/UserDefault.h"
 
@@ -53,14 +54,13 @@ double GameApplication::secondsSinceStart() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_startTime).count();
 }
 
+void GameApplication::describeOptions(CLI::App& app) {
+    app.add_option(kSettingsOption, m_settingsFile, "keeps the stored settings in FILE")
+        ->type_name("FILE");
+}
+
 void GameApplication::applySettingsOption() {
-    const std::vector<std::string>& rest = options().rest;
-    for (std::size_t i = 0; i + 1 < rest.size(); ++i) {
-        if (rest[i] == kSettingsOption) {
-            tw::UserDefault::setSharedFile(rest[i + 1]);
-            return;
-        }
-    }
+    if (!m_settingsFile.empty()) tw::UserDefault::setSharedFile(m_settingsFile);
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/platform/OwnUserAccount.h"
@@ -49,9 +50,13 @@ class GameApplication : public tw::Application, public OwnUserAccount {
     bool isPower = false;        // piano notes when a tile is raised
     bool isNetworkGame = false;  // true while the player is on the network game path
 
+  protected:
+    void describeOptions(CLI::App& app) override;
+
   private:
     void applySettingsOption();
 
+    std::string m_settingsFile;  // --settings
     GlobalUserData m_userData;
     bool m_bIsAutoLogin = false;
     bool m_bIsForgetPass = false;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -54,8 +55,11 @@ Application* Application::getInstance() { return g_application; }
 
 int Application::run(int argc, const char* const* argv) {
     m_options = LaunchOptions();
-    CLI::App app("The game window; the options below are the engine's.", "tilewright");
+    const std::string name =
+        argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string("tilewright");
+    CLI::App app("", name);
     LaunchOptions::describe(app, m_options);
+    describeOptions(app);
     if (std::optional<int> status = parseCommandLine(app, argc, argv)) return *status;
     m_options.keepRest(app);
     if (m_options.seeded) seedRandom(m_options.seed);

@@ -4,6 +4,10 @@
 
 #include "engine/app/LaunchOptions.h"
 
+namespace CLI {
+class App;
+}
+
 namespace tw {
 
 class Backend;
@@ -39,6 +43,11 @@ class Application {
     // failed.
     int run(int argc, const char* const* argv);
     const LaunchOptions& options() const { return m_options; }
+
+  protected:
+    // Adds the program's own options to the engine's; run() parses them together, so that
+    // --help lists them and their errors read alike.
+    virtual void describeOptions(CLI::App& app) {}
 
   private:
     int runWindow();

@@ -32,16 +32,16 @@ bool parseClick(const std::string& text, LaunchOptions::Click& click) {
     return true;
 }
 
-// An option whose text `read` turns into a value, or refuses with "wants WANTED".
+// An option TYPE whose text `read` turns into a value, or refuses with "wants WANTED".
 template <class Read>
-CLI::Option* addReadOption(CLI::App& app, const std::string& name, const std::string& wanted,
-                           const std::string& description, Read read) {
+CLI::Option* addReadOption(CLI::App& app, const std::string& name, const std::string& type,
+                           const std::string& wanted, const std::string& description, Read read) {
     auto assign = [name, wanted, read](const std::string& text) {
         if (!read(text)) {
             throw CLI::ValidationError(name, "wants " + wanted + ", not \"" + text + "\"");
         }
     };
-    return app.add_option_function<std::string>(name, assign, description);
+    return app.add_option_function<std::string>(name, assign, description)->type_name(type);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void LaunchOptions::describe(CLI::App& app, LaunchOptions& options) {
     app.allow_extras();
     app.add_flag("--headless", options.headless, "no window and no sound, on a virtual clock")
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-    addReadOption(app, "--scale", "a number above 0 up to 8", "window size in design sizes",
+    addReadOption(app, "--scale", "N", "a number above 0 up to 8", "window size in design sizes",
                   [&options](const std::string& text) {
                       double scale = 0;
                       if (!parseDouble(text, scale) || scale <= 0 || scale > 8) return false;
@@ -65,8 +65,9 @@ void LaunchOptions::describe(CLI::App& app, LaunchOptions& options) {
         },
         0, UINT64_MAX, "seeds the random source");
     app.add_option("--screenshot", options.screenshotFile,
-                   "renders offscreen and writes this PNG at --at seconds");
-    addReadOption(app, "--at", "seconds", "virtual time of the screenshot",
+                   "renders offscreen and writes this PNG at --at seconds")
+        ->type_name("FILE");
+    addReadOption(app, "--at", "SECONDS", "seconds", "virtual time of the screenshot",
                   [&options](const std::string& text) {
                       return parseDouble(text, options.screenshotAt) && options.screenshotAt >= 0;
                   });

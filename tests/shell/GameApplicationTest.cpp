@@ -152,6 +152,28 @@ TEST_F(GameApplicationTest, AFailedSaveOfTheSettingsIsShownOnce) {
     EXPECT_TRUE(settings().getBoolForKey(SettingKeys::kIsPower)) << "kept in memory";
 }
 
+TEST_F(GameApplicationTest, HelpListsTheSettingsOptionWhichWantsAFile) {
+    struct Case {
+        std::vector<const char*> args;
+        int status;
+        std::string out, err;
+    };
+    const std::vector<Case> cases = {
+        {{"tilewright", "--help"}, 0, "--settings FILE", ""},
+        {{"tilewright", "--settings"}, 2, "", "tilewright: --settings: 1 required FILE missing"},
+        {{"tilewright", "--settings", "a", "--settings", "b"}, 2, "", "--settings: At Most 1"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(app.run(static_cast<int>(c.args.size()), c.args.data()), c.status);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(out.find(c.out), std::string::npos) << out;
+        EXPECT_NE(err.find(c.err), std::string::npos) << err;
+    }
+}
+
 TEST(GameApplicationAccountTest, IsTheAccountOfTheLoginClientsWhileItLives) {
     ScopedSettingsFile settingsFile;
     tw::UserDefault::shared().setStringForKey(SettingKeys::kUsername, "lisi");
