@@ -5,9 +5,7 @@
 
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/scenes/ComputerPlayerRoster.h"
-#include "Classes/shell/BoxedNumber.h"
 #include "Classes/shell/GameApplication.h"
-#include "Classes/shell/GetScaleX.h"
 #include "Classes/shell/SettingsLayer.h"
 #include "Classes/table/GameEndInfo.h"
 #include "Classes/table/GameListenCard.h"
@@ -25,6 +23,8 @@
 #include "Classes/view/TableAppFacts.h"
 #include "Classes/view/TimerBackLayer.h"
 #include "Classes/view/UserFaceInfo.h"
+#include "Classes/widgets/BoxedNumber.h"
+#include "Classes/widgets/GetScaleX.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"

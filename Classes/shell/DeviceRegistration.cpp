@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "Classes/shell/SettingKeys.h"
+#include "Classes/widgets/SettingKeys.h"
 #include "device/SystemVibrate.h"
 #include "engine/core/Log.h"
 #include "engine/http/HttpClient.h"

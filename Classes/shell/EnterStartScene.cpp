@@ -1,8 +1,8 @@
 #include "Classes/shell/EnterStartScene.h"
 
-#include "Classes/shell/GetScaleX.h"
 #include "Classes/shell/MainSysMenu.h"
 #include "Classes/shell/SoundEffectList.h"
+#include "Classes/widgets/GetScaleX.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/Create.h"
 #include "engine/nodes/Scene.h"

@@ -6,7 +6,7 @@
 
 #include "Classes/shell/AlertView.h"
 #include "Classes/shell/EnterStartScene.h"
-#include "Classes/shell/SettingKeys.h"
+#include "Classes/widgets/SettingKeys.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/cli/CommandLine.h"
 #include "engine/scenes/Director.h"

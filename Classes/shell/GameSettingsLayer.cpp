@@ -1,9 +1,9 @@
 #include "Classes/shell/GameSettingsLayer.h"
 
-#include "Classes/shell/AlertView.h"
-#include "Classes/shell/GetScaleX.h"
-#include "Classes/shell/SettingKeys.h"
 #include "Classes/shell/SettingsLayer.h"
+#include "Classes/widgets/AlertView.h"
+#include "Classes/widgets/GetScaleX.h"
+#include "Classes/widgets/SettingKeys.h"
 #include "engine/core/Create.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"

@@ -1,11 +1,11 @@
 #include "Classes/shell/MainSysMenu.h"
 
-#include "Classes/shell/AlertView.h"
 #include "Classes/shell/DeviceRegistration.h"
 #include "Classes/shell/GameApplication.h"
 #include "Classes/shell/GameSettingsLayer.h"
-#include "Classes/shell/GetScaleX.h"
 #include "Classes/shell/SoundEffectList.h"
+#include "Classes/widgets/AlertView.h"
+#include "Classes/widgets/GetScaleX.h"
 #include "device/SystemVibrate.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/Create.h"

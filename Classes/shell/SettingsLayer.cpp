@@ -1,9 +1,9 @@
 #include "Classes/shell/SettingsLayer.h"
 
 #include "Classes/shell/GameApplication.h"
-#include "Classes/shell/GetScaleX.h"
-#include "Classes/shell/SettingKeys.h"
-#include "Classes/shell/Slider.h"
+#include "Classes/widgets/GetScaleX.h"
+#include "Classes/widgets/SettingKeys.h"
+#include "Classes/widgets/Slider.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseIn.h"

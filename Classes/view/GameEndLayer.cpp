@@ -6,8 +6,6 @@
 
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/rules/ChiHuRightCodes.h"
-#include "Classes/shell/GameApplication.h"
-#include "Classes/shell/GetScaleX.h"
 #include "Classes/table/GameEndInfo.h"
 #include "Classes/view/CardSprite.h"
 #include "Classes/view/SparrowCardControl.h"
@@ -15,6 +13,7 @@
 #include "Classes/view/TableAppFacts.h"
 #include "Classes/view/TableCommandSink.h"
 #include "Classes/view/ViewSeat.h"
+#include "Classes/widgets/GetScaleX.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/Create.h"
 #include "engine/nodes/Label.h"
@@ -121,10 +120,9 @@ bool GameEndLayer::initWithData(GameEndInfo* record, SparrowCardLayer* tableLaye
 // ---- rows -------------------------------------------------------------------------------
 
 std::uint16_t GameEndLayer::ownChairForRows() const {
-    GameApplication* app = GameApplication::shared();
     const std::uint16_t chair = TableAppFacts::ownUserChair();
-    if (chair != INVALID_CHAIR || !app) return chair;
-    const DWORD ownId = app->getUserData()->dwUserID;
+    if (chair != INVALID_CHAIR) return chair;
+    const DWORD ownId = TableAppFacts::ownUserId();
     for (const tw::RefPtr<GlobalUserData>& user : m_players) {
         if (user && user->dwUserID == ownId) return user->wChairID;
     }

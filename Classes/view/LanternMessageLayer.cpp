@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Classes/shell/GetScaleX.h"
+#include "Classes/widgets/GetScaleX.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Create.h"
 #include "engine/nodes/Label.h"

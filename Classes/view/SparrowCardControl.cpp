@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "Classes/shell/BoxedNumber.h"
 #include "Classes/view/CardSprite.h"
 #include "Classes/view/CardValueList.h"
 #include "Classes/view/SparrowCardLayer.h"
 #include "Classes/view/TileKinds.h"
 #include "Classes/view/ViewSeat.h"
+#include "Classes/widgets/BoxedNumber.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/Create.h"

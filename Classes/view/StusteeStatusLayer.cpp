@@ -1,8 +1,8 @@
 #include "Classes/view/StusteeStatusLayer.h"
 
-#include "Classes/shell/GetScaleX.h"
 #include "Classes/view/TableAppFacts.h"
 #include "Classes/view/TableCommandSink.h"
+#include "Classes/widgets/GetScaleX.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Create.h"
 #include "engine/nodes/Menu.h"

@@ -1,8 +1,6 @@
 #include "Classes/view/TableAppFacts.h"
 
-#include "Classes/shell/GameApplication.h"
-#include "Classes/shell/SettingKeys.h"
-#include "device/SystemVibrate.h"
+#include "Classes/widgets/SettingKeys.h"
 #include "engine/storage/UserDefault.h"
 
 namespace TableAppFacts {
@@ -16,44 +14,25 @@ bool storedFlag(const char* key) { return tw::UserDefault::shared().getBoolForKe
 
 void setSource(const Source* source) { g_source = source; }
 
-bool isNetworkGame() {
-    if (g_source) return g_source->isNetworkGame();
-    const GameApplication* app = GameApplication::shared();
-    return app && app->isNetworkGame;
-}
+bool isNetworkGame() { return g_source && g_source->isNetworkGame(); }
 
 int dialect() {
-    if (g_source) return g_source->isChinese() ? 1 : 0;
-    const GameApplication* app = GameApplication::shared();
-    return (app ? app->isChinese : storedFlag(SettingKeys::kIsChinese)) ? 1 : 0;
+    const bool chinese = g_source ? g_source->isChinese() : storedFlag(SettingKeys::kIsChinese);
+    return chinese ? 1 : 0;
 }
 
-bool pianoEffects() {
-    if (g_source) return g_source->isPower();
-    const GameApplication* app = GameApplication::shared();
-    return app ? app->isPower : storedFlag(SettingKeys::kIsPower);
-}
+bool pianoEffects() { return g_source ? g_source->isPower() : storedFlag(SettingKeys::kIsPower); }
 
 bool vibration() { return storedFlag(SettingKeys::kIsLooken); }
 
 void vibrate() {
-    if (g_source) {
-        g_source->vibrate();
-    } else {
-        SystemVibrate::driverVibrate();
-    }
+    if (g_source) g_source->vibrate();
 }
 
-std::uint16_t ownUserChair() {
-    if (g_source) return g_source->ownUserChair();
-    GameApplication* app = GameApplication::shared();
-    return app ? app->getUserData()->wChairID : 0;
-}
+std::uint32_t ownUserId() { return g_source ? g_source->ownUserId() : 0; }
 
-std::uint8_t ownUserStatus() {
-    if (g_source) return g_source->ownUserStatus();
-    GameApplication* app = GameApplication::shared();
-    return app ? app->getUserData()->cbUserStatus : 0;
-}
+std::uint16_t ownUserChair() { return g_source ? g_source->ownUserChair() : 0; }
+
+std::uint8_t ownUserStatus() { return g_source ? g_source->ownUserStatus() : 0; }
 
 }  // namespace TableAppFacts

@@ -4,10 +4,10 @@
 
 // TableAppFacts gathers the few application facts the table screen reads while it plays: the
 // play mode, the voice dialect, the piano-note setting, the vibration setting and the own
-// user record's chair and status. They come from the application object (its copies of the
-// stored settings and its own user record); a test installs a Source of its own instead.
-// Before an application object exists the stored settings give the dialect and piano notes,
-// and the table is an offline one with the own player on chair 0.
+// user record's id, chair and status. The table screen does not know the application object:
+// the program installs a Source over it, and a test installs a Source of its own. Without a
+// Source the stored settings give the dialect and piano notes, the table is an offline one
+// with the own player on chair 0, and nothing vibrates.
 namespace TableAppFacts {
 
 class Source {
@@ -16,6 +16,7 @@ class Source {
     virtual bool isNetworkGame() const = 0;
     virtual bool isChinese() const = 0;
     virtual bool isPower() const = 0;
+    virtual std::uint32_t ownUserId() const = 0;
     virtual std::uint16_t ownUserChair() const = 0;
     virtual std::uint8_t ownUserStatus() const = 0;
     virtual void vibrate() const = 0;
@@ -31,6 +32,7 @@ bool pianoEffects();
 // The stored vibration setting, read where used.
 bool vibration();
 void vibrate();
+std::uint32_t ownUserId();
 std::uint16_t ownUserChair();
 std::uint8_t ownUserStatus();
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "Classes/platform/GlobalUserData.h"
-#include "Classes/shell/BoxedNumber.h"
 #include "Classes/view/OperateNofifyControl.h"
 #include "Classes/view/SparrowCardControl.h"
 #include "Classes/view/SparrowCardLayer.h"
 #include "Classes/view/TimerBackLayer.h"
 #include "Classes/view/UserFaceInfo.h"
+#include "Classes/widgets/BoxedNumber.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/RefPtr.h"

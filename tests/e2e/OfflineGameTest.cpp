@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "Classes/platform/LoadingScene.h"
 #include "Classes/rules/ActionCodes.h"
+#include "Classes/scenes/ApplicationTableFacts.h"
+#include "Classes/scenes/LoadingScene.h"
 #include "Classes/scenes/LocalGameProcessCenter.h"
 #include "Classes/shell/GameApplication.h"
 #include "Classes/shell/MainSysMenu.h"
@@ -43,9 +44,11 @@ class OfflineGameTest : public ::testing::Test {
         tw::UserDefault::setSharedFile(settingsFile);
         tw::seedRandom(20261223);
         LoadingScene::installAsLocalGameEntry();
+        ApplicationTableFacts::install();
     }
     void TearDown() override {
         harness.reset();
+        TableAppFacts::setSource(nullptr);
         std::filesystem::remove(settingsFile);
     }
 

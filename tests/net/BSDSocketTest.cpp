@@ -6,10 +6,10 @@
 
 #include "Classes/net/BSDSocket.h"
 #include "engine/core/Ref.h"
-#include "tests/net/LogCapture.h"
 #include "tests/net/LoopbackPeer.h"
 #include "tests/net/RecordingSocketDelegate.h"
 #include "tests/net/WorkerWait.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class BSDSocketTest : public testing::Test {
         ASSERT_TRUE(peer.acceptClient());
     }
 
-    LogCapture log;
+    tw::testing::LogCapture log;
     LoopbackPeer peer;
     RecordingSocketDelegate delegate;
     tw::RefPtr<BSDSocket> socket;
@@ -82,7 +82,7 @@ TEST_F(BSDSocketTest, ChunksArriveAsReceivedAndPacketsAreWrittenWhole) {
 TEST(BSDSocketSlowPeerTest, ASlowReaderGetsEveryByteInOrder) {
     // Small buffers at both ends and a peer that does not read at first: a packet only goes
     // out in pieces, finished by further sends once there is room again.
-    LogCapture log;
+    tw::testing::LogCapture log;
     LoopbackPeer peer(4096);
     RecordingSocketDelegate delegate;
     auto socket = tw::RefPtr<BSDSocket>::adopt(new BSDSocket());
@@ -148,7 +148,7 @@ TEST_F(BSDSocketTest, FailedAttemptsStillStartThenReportTheLoss) {
          {Case{"127.0.0.1", "接收错误，网络断开"},
           Case{"no-such-host.invalid", "Could not connect to server:255.255.255.255"}}) {
         SCOPED_TRACE(c.host);
-        LogCapture attemptLog;
+        tw::testing::LogCapture attemptLog;
         RecordingSocketDelegate attempt;
         auto client = tw::RefPtr<BSDSocket>::adopt(new BSDSocket());
         client->setDelegate(&attempt);

@@ -5,9 +5,9 @@
 
 #include "Classes/net/SocketDataWrapper.h"
 #include "engine/core/Precondition.h"
-#include "tests/net/LogCapture.h"
 #include "tests/net/PacketPipe.h"
 #include "tests/net/Recorders.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ class ConnectionTimersTest : public testing::Test {
         return sent;
     }
 
-    LogCapture log;
+    tw::testing::LogCapture log;
     ServerErrorRecorder errors;
     PacketPipe pipe;
 };
@@ -132,7 +132,7 @@ TEST_F(ConnectionTimersTest, DisconnectionByTheClientIsSilent) {
 }
 
 TEST(ConnectionStartTest, RoomListenerHearsTheStart) {
-    LogCapture log;
+    tw::testing::LogCapture log;
     tw::Scheduler scheduler;
     auto wrapper =
         tw::RefPtr<SocketDataWrapper>::adopt(new SocketDataWrapper("10.1.2.3", 8000, &scheduler));
@@ -152,7 +152,7 @@ TEST(ConnectionStartTest, MissingHostIsReportedDuringConstruction) {
     const std::string tooLong(300, 'h');
     for (const char* host : {static_cast<const char*>(nullptr), "", tooLong.c_str()}) {
         SCOPED_TRACE(host ? std::to_string(std::string(host).size()) : "null");
-        LogCapture log;
+        tw::testing::LogCapture log;
         ServerErrorRecorder errors;
         tw::Scheduler scheduler;
         auto wrapper =

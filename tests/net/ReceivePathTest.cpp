@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "tests/net/LogCapture.h"
 #include "tests/net/PacketPipe.h"
 #include "tests/net/Recorders.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ TEST_F(ReceivePathTest, TinyChunksShareQueueBuffers) {
 }
 
 TEST(ReceiveQueueTest, APeerSendingFasterThanTheClientTakesOffLosesTheConnection) {
-    LogCapture log;
+    tw::testing::LogCapture log;
     ServerErrorRecorder errors;
     PacketPipe pipe;
     pipe.wrapper->socketClientDidConnectionSuccess();
@@ -168,7 +168,7 @@ TEST(BrokenStreamTest, ABrokenStreamIsALostConnection) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        LogCapture log;
+        tw::testing::LogCapture log;
         ServerErrorRecorder errors;
         PacketPipe pipe;
         pipe.wrapper->socketClientDidConnectionSuccess();
@@ -189,7 +189,7 @@ TEST(BrokenStreamTest, ABrokenStreamIsALostConnection) {
 }
 
 TEST(BrokenStreamTest, TheRoomListenerHearsOfABrokenStream) {
-    LogCapture log;
+    tw::testing::LogCapture log;
     RecordingListener listener;
     PacketPipe pipe;
     pipe.wrapper->setRoomListener(&listener);
@@ -202,7 +202,7 @@ TEST(BrokenStreamTest, TheRoomListenerHearsOfABrokenStream) {
 }
 
 TEST(BrokenStreamTest, ARefusedMessageEndsTheDispatchOfItsTick) {
-    LogCapture log;
+    tw::testing::LogCapture log;
     PacketPipe pipe;
     pipe.logon();
     pipe.handler->refusedMainCmd = 100;
@@ -244,7 +244,7 @@ void checkReceived(const PacketPipe& pipe) {
 // Run under the sanitizers, this shows that no input makes the receive path read or write
 // outside its buffers.
 TEST(ReceivePathFuzzTest, RandomBytesNeverBreakTheReceivePath) {
-    LogCapture quiet;
+    tw::testing::LogCapture quiet;
     std::mt19937 random(20261222);
     auto pipe = std::make_unique<PacketPipe>();
     pipe->logon();

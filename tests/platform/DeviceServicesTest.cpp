@@ -7,6 +7,7 @@
 #include "device/SystemVibrate.h"
 #include "engine/core/Log.h"
 #include "engine/storage/UserDefault.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -41,20 +42,18 @@ TEST(DeviceServicesTest, VersionsAreTheSystemReleaseAndTheProjectVersion) {
 }
 
 TEST(DeviceServicesTest, VibrationCallsTheHookOrLogsWithoutOne) {
-    std::vector<std::string> lines;
-    tw::LogSink previous = tw::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    tw::testing::LogCapture log;
     int calls = 0;
     SystemVibrate::setVibrationHook([&] { ++calls; });
     SystemVibrate::driverVibrate();
     SystemVibrate::driverVibrate();
     EXPECT_EQ(calls, 2);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 
     SystemVibrate::setVibrationHook({});
     SystemVibrate::driverVibrate();
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(lines.size(), 1u);
-    tw::setLogSink(previous);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 }  // namespace

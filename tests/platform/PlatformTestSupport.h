@@ -1,24 +1,20 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Classes/platform/OwnUserAccount.h"
-#include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
-#include "engine/storage/UserDefault.h"
 #include "tests/platform/LoopbackServer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedSettingsFile.h"
 
 // The own user and login flags, as the application would hold them.
 class TestAccount : public OwnUserAccount {
@@ -30,21 +26,6 @@ class TestAccount : public OwnUserAccount {
     GlobalUserData user;
     bool rememberPassword = false;
     bool autoLogin = false;
-};
-
-// Points the stored settings at a fresh file for the length of a test.
-class ScratchSettings {
-  public:
-    ScratchSettings()
-        : m_file(std::filesystem::temp_directory_path() /
-                 ("tw_platform_settings_" + std::to_string(::getpid()))) {
-        std::filesystem::remove(m_file);
-        tw::UserDefault::setSharedFile(m_file);
-    }
-    ~ScratchSettings() { std::filesystem::remove(m_file); }
-
-  private:
-    std::filesystem::path m_file;
 };
 
 // Every post of the given names, in order, with its object kept alive.
@@ -87,36 +68,6 @@ class NotificationRecorder {
 
   private:
     std::vector<std::string> m_names;
-};
-
-// Collects the log lines written while it lives, from any thread: the socket workers log
-// while the test thread reads.
-class LogLines {
-  public:
-    LogLines()
-        : m_previous(tw::setLogSink([this](const std::string& line) {
-              std::lock_guard<std::mutex> lock(m_mutex);
-              m_lines.push_back(line);
-          })) {}
-    ~LogLines() { tw::setLogSink(m_previous); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    bool anyContains(const std::string& text) const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::any_of(m_lines.begin(), m_lines.end(), [&](const std::string& line) {
-            return line.find(text) != std::string::npos;
-        });
-    }
-    std::vector<std::string> lines() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lines;
-    }
-
-  private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-    tw::LogSink m_previous;
 };
 
 // Runs the server side and the main thread's timers until `done` holds or `seconds` of real

@@ -10,6 +10,7 @@
 #include "Classes/platform/PlazaClientRequest.h"
 #include "Classes/platform/TextConversion.h"
 #include "engine/core/Precondition.h"
+#include "engine/storage/UserDefault.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/platform/WireBytes.h"
 
@@ -67,8 +68,8 @@ class PlazaClientTest : public testing::Test {
         ASSERT_TRUE(runUntil(server, [&] { return server.packets().size() == 1; }));
     }
 
-    LogLines log;
-    ScratchSettings settings;
+    tw::testing::LogCapture log;
+    tw::testing::ScopedSettingsFile settings;
     TestAccount account;
     LoopbackServer server;
     NotificationRecorder recorder{{EVENT_SERVER_SUCCESS, EVENT_SERVER_ERROR, EVENT_LIST_FINISH}};
@@ -155,7 +156,7 @@ TEST_F(PlazaClientTest, SuccessfulLoginUpdatesTheRecordAndEndsWithTheServerList)
     runFor(server, 40.0);
     EXPECT_EQ(recorder.count(EVENT_SERVER_ERROR), 0u);
     EXPECT_FALSE(log.lines().empty());
-    EXPECT_FALSE(log.anyContains(MD5Encode("secret")));
+    EXPECT_FALSE(log.contains(MD5Encode("secret")));
 }
 
 TEST_F(PlazaClientTest, RefusalClosesTheConnectionAndReportsOnlyAText) {

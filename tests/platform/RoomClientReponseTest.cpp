@@ -63,7 +63,7 @@ class RoomClientReponseTest : public testing::Test {
     tw::RefPtr<RoomClientReponse> handler =
         tw::RefPtr<RoomClientReponse>::adopt(new RoomClientReponse(nullptr));
     NotificationRecorder recorder{kAllEvents};
-    LogLines log;
+    tw::testing::LogCapture log;
     tw::PreconditionCapture capture;
 };
 

@@ -105,7 +105,7 @@ class RoomClientTest : public testing::Test {
         EXPECT_EQ(recorder.count(EVENT_SERVER_ERROR), 0u);
     }
 
-    LogLines log;
+    tw::testing::LogCapture log;
     TestAccount account;
     LoopbackServer peer;
     tw::RefPtr<GameServerInfo> server;
@@ -126,7 +126,7 @@ TEST_F(RoomClientTest, LogonGoesOutAtOnceWithTheOwnIdAndDigest) {
     EXPECT_EQ(logon.Payload, expected);
     // The listener is set after the connection has been started.
     EXPECT_EQ(listener.connected, 0);
-    EXPECT_FALSE(log.anyContains(MD5Encode("secret")));
+    EXPECT_FALSE(log.contains(MD5Encode("secret")));
 }
 
 TEST_F(RoomClientTest, ClientWithoutAnAccountUsesTheSharedOneOrSendsNothing) {
@@ -268,8 +268,8 @@ TEST_F(RoomClientTest, RoomConversationReachesItsNotificationsAsRecords) {
     EXPECT_EQ(dynamic_cast<GameMessage*>(posts[9].object.get())->wMessageType, 0x0002);
     EXPECT_EQ(dynamic_cast<ServerOnLineCountList*>(posts[10].object.get())->at(0)->dwOnLineCount,
               99u);
-    EXPECT_TRUE(log.anyContains("配置消息桌子数：30椅子数目:3"));
-    EXPECT_TRUE(log.anyContains("登录成功"));
+    EXPECT_TRUE(log.contains("配置消息桌子数：30椅子数目:3"));
+    EXPECT_TRUE(log.contains("登录成功"));
     EXPECT_TRUE(request->getSocketDataWrapper()->isConnected());
     EXPECT_EQ(listener.lost, 0);
 }
@@ -366,7 +366,7 @@ TEST_F(RoomClientTest, ReleasingTheRequestClosesTheConnection) {
     request.reset();
     EXPECT_TRUE(runUntil(peer, [&] { return peer.clientClosed(); }));
     EXPECT_LT(tw::Ref::liveCount(), alive);
-    EXPECT_TRUE(log.anyContains("~RoomClientRequest socket:"));
+    EXPECT_TRUE(log.contains("~RoomClientRequest socket:"));
 }
 
 TEST_F(RoomClientTest, ObserverMayReleaseTheClientWhileMessagesAreArriving) {

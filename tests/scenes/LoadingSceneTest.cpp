@@ -1,5 +1,5 @@
 // The waiting screen on the way to the offline game.
-#include "Classes/platform/LoadingScene.h"
+#include "Classes/scenes/LoadingScene.h"
 #include "Classes/scenes/LocalGameProcessCenter.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"

@@ -1,21 +1,20 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Classes/scenes/ApplicationTableFacts.h"
 #include "Classes/shell/GameApplication.h"
 #include "Classes/view/CardSprite.h"
 #include "Classes/view/TableCommandSink.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/SpriteBatchNode.h"
-#include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
+#include "tests/support/ScopedSettingsFile.h"
 #include "tests/view/RecordingCommandSink.h"
 #include "tests/view/SheetTiles.h"
 
@@ -25,21 +24,19 @@ struct RecordingSink : RecordingCommandSink {
 };
 
 // The headless engine on a virtual clock with an application object (its own user record
-// is the player's) and stored settings in a file of the test's own.
+// is the player's) whose facts the table screen reads, and stored settings in a file of the
+// test's own.
 class HeadlessSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        settingsFile = std::filesystem::temp_directory_path() /
-                       ("tw_scene_settings_" + std::to_string(::getpid()));
-        std::filesystem::remove(settingsFile);
-        tw::UserDefault::setSharedFile(settingsFile);
+        ApplicationTableFacts::install();
     }
 
     void TearDown() override {
         harness.reset();
         TableCommandSink::install(false, nullptr);
         TableCommandSink::install(true, nullptr);
-        std::filesystem::remove(settingsFile);
+        TableAppFacts::setSource(nullptr);
     }
 
     int countEffect(const std::string& file) const {
@@ -47,7 +44,7 @@ class HeadlessSceneTest : public ::testing::Test {
         return static_cast<int>(std::count(played.begin(), played.end(), file));
     }
 
-    std::filesystem::path settingsFile;
+    tw::testing::ScopedSettingsFile settingsFile;
     GameApplication app;
     tw::HeadlessTestHarness harness;
 };

@@ -2,13 +2,15 @@
 
 #include "Classes/shell/DeviceRegistration.h"
 #include "Classes/shell/MainSysMenu.h"
-#include "Classes/shell/SettingKeys.h"
+#include "Classes/widgets/SettingKeys.h"
 #include "device/SystemVibrate.h"
 #include "engine/http/HttpClient.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
-#include "tests/shell/support/LoopbackHttpServer.h"
-#include "tests/shell/support/ShellPictures.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ScopedSettingsFile.h"
+#include "tests/support/ShellPictures.h"
 
 namespace {
 
@@ -50,9 +52,9 @@ class DeviceRegistrationTest : public ::testing::Test {
         return tw::UserDefault::shared().getBoolForKey(SettingKeys::kDriverInfo, false);
     }
 
-    ScopedSettingsFile settingsFile;
-    ScopedPictureFolder pictures;
-    ScopedLogCapture log;
+    tw::testing::ScopedSettingsFile settingsFile;
+    tw::testing::TestPictures pictures;
+    tw::testing::LogCapture log;
     tw::HeadlessTestHarness harness;
 };
 
@@ -68,7 +70,7 @@ TEST_F(DeviceRegistrationTest, OnlyAReplyBeginningWithZeroStoresTheRegistration)
     };
     for (const Case& c : cases) {
         tw::UserDefault::shared().setBoolForKey(SettingKeys::kDriverInfo, false);
-        LoopbackHttpServer server(c.status, c.body);
+        tw::testing::LoopbackHttpServer server(c.status, c.body);
         tw::UserDefault::shared().setStringForKey(SettingKeys::kRegistrationHost, server.host());
         showMenuAndWait();
         EXPECT_EQ(registered(), c.expectRegistered) << c.status << " " << c.body;
@@ -80,7 +82,7 @@ TEST_F(DeviceRegistrationTest, OnlyAReplyBeginningWithZeroStoresTheRegistration)
 }
 
 TEST_F(DeviceRegistrationTest, SendsTheInstallIdentifierAndTheGameFacts) {
-    LoopbackHttpServer server(200, "0");
+    tw::testing::LoopbackHttpServer server(200, "0");
     tw::UserDefault::shared().setStringForKey(SettingKeys::kRegistrationHost, server.host());
     showMenuAndWait();
     const auto lines = server.requestLines();
@@ -99,7 +101,7 @@ TEST_F(DeviceRegistrationTest, SendsTheInstallIdentifierAndTheGameFacts) {
 
 TEST_F(DeviceRegistrationTest, NoConnectionStoresNothingAndLogsTheError) {
     tw::UserDefault::shared().setStringForKey(SettingKeys::kRegistrationHost,
-                                              "127.0.0.1:" + std::to_string(closedLoopbackPort()));
+                                              "127.0.0.1:" + std::to_string(tw::testing::closedLoopbackPort()));
     showMenuAndWait();
     EXPECT_FALSE(registered());
     EXPECT_TRUE(log.contains("response failed"));
@@ -107,7 +109,7 @@ TEST_F(DeviceRegistrationTest, NoConnectionStoresNothingAndLogsTheError) {
 }
 
 TEST_F(DeviceRegistrationTest, NothingIsSentOnceRegisteredOrWithoutAHost) {
-    LoopbackHttpServer server(200, "0");
+    tw::testing::LoopbackHttpServer server(200, "0");
     tw::UserDefault::shared().setBoolForKey(SettingKeys::kDriverInfo, true);
     tw::UserDefault::shared().setStringForKey(SettingKeys::kRegistrationHost, server.host());
     EXPECT_FALSE(DeviceRegistration::sendIfNeeded());
@@ -124,7 +126,7 @@ TEST_F(DeviceRegistrationTest, NothingIsSentOnceRegisteredOrWithoutAHost) {
 }
 
 TEST_F(DeviceRegistrationTest, TheMenuAsksOnlyOncePerCreation) {
-    LoopbackHttpServer server(200, "1");
+    tw::testing::LoopbackHttpServer server(200, "1");
     tw::UserDefault::shared().setStringForKey(SettingKeys::kRegistrationHost, server.host());
     showMenuAndWait();
     harness.advance(1);

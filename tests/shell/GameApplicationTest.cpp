@@ -8,14 +8,16 @@
 #include "Classes/shell/AlertView.h"
 #include "Classes/shell/EnterStartScene.h"
 #include "Classes/shell/GameApplication.h"
-#include "Classes/shell/GetScaleX.h"
-#include "Classes/shell/SettingKeys.h"
+#include "Classes/widgets/GetScaleX.h"
+#include "Classes/widgets/SettingKeys.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/nodes/Scene.h"
 #include "engine/scenes/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
-#include "tests/shell/support/ShellPictures.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedSettingsFile.h"
+#include "tests/support/ShellPictures.h"
 
 namespace {
 
@@ -26,8 +28,8 @@ class GameApplicationTest : public ::testing::Test {
 
     void SetUp() override { ShellPictures::addAll(pictures); }
 
-    ScopedSettingsFile settingsFile;
-    ScopedPictureFolder pictures;  // before the harness, which names files relative to it
+    tw::testing::ScopedSettingsFile settingsFile;
+    tw::testing::TestPictures pictures;  // before the harness, which names files relative to it
     tw::HeadlessTestHarness harness;
     GameApplication app;
 };
@@ -77,7 +79,7 @@ TEST_F(GameApplicationTest, StoredAccountAndFlagsAreCopied) {
     settings().setBoolForKey(SettingKeys::kIsForgetPass, true);
     settings().setBoolForKey(SettingKeys::kIsChinese, true);
     settings().setBoolForKey(SettingKeys::kIsPower, true);
-    ScopedLogCapture log;
+    tw::testing::LogCapture log;
     app.loadStoredSettings();
     EXPECT_FALSE(log.contains("e10adc3949ba59abbe56e057f20f883e")) << "the digest is never logged";
     EXPECT_STREQ(app.getUserData()->szName, "张三");
@@ -175,7 +177,7 @@ TEST_F(GameApplicationTest, HelpListsTheSettingsOptionWhichWantsAFile) {
 }
 
 TEST(GameApplicationAccountTest, IsTheAccountOfTheLoginClientsWhileItLives) {
-    ScopedSettingsFile settingsFile;
+    tw::testing::ScopedSettingsFile settingsFile;
     tw::UserDefault::shared().setStringForKey(SettingKeys::kUsername, "lisi");
     tw::UserDefault::shared().setBoolForKey(SettingKeys::kIsForgetPass, true);
     {

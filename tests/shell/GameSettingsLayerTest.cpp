@@ -2,15 +2,17 @@
 
 #include <cstring>
 
-#include "Classes/shell/AlertView.h"
 #include "Classes/shell/GameApplication.h"
 #include "Classes/shell/GameSettingsLayer.h"
-#include "Classes/shell/SettingKeys.h"
+#include "Classes/widgets/AlertView.h"
+#include "Classes/widgets/SettingKeys.h"
 #include "engine/nodes/Scene.h"
 #include "engine/scenes/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
-#include "tests/shell/support/ShellPictures.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedSettingsFile.h"
+#include "tests/support/ShellPictures.h"
 
 namespace {
 
@@ -34,8 +36,8 @@ class GameSettingsLayerTest : public ::testing::Test {
         settings.setBoolForKey(SettingKeys::kIsForgetPass, true);
     }
 
-    ScopedSettingsFile settingsFile;
-    ScopedPictureFolder pictures;
+    tw::testing::ScopedSettingsFile settingsFile;
+    tw::testing::TestPictures pictures;
     tw::HeadlessTestHarness harness;
     tw::Scene* root = nullptr;
 };
@@ -51,7 +53,7 @@ TEST_F(GameSettingsLayerTest, ShowsTitleButtonsAndThePanel) {
 
 TEST_F(GameSettingsLayerTest, LogoutForgetsTheAccountAndSaysSo) {
     storeAccount();
-    ScopedLogCapture log;
+    tw::testing::LogCapture log;
     harness.tap(450, 300);
     harness.frame();
     const tw::UserDefault& settings = tw::UserDefault::shared();
@@ -90,8 +92,8 @@ TEST_F(GameSettingsLayerTest, BackPopsTheSceneAndThePanelSaves) {
 }
 
 TEST(GameSettingsLayerWideTest, LogoutButtonKeepsItsMarginInAWideWindow) {
-    ScopedSettingsFile settingsFile;
-    ScopedPictureFolder pictures;
+    tw::testing::ScopedSettingsFile settingsFile;
+    tw::testing::TestPictures pictures;
     ShellPictures::addAll(pictures);
     tw::HeadlessTestHarness harness(tw::Size(800, 320));
     harness.runWithScene(GameSettingsLayer::scene());

@@ -4,15 +4,16 @@
 #include "Classes/shell/GameApplication.h"
 #include "Classes/shell/GameSettingsLayer.h"
 #include "Classes/shell/MainSysMenu.h"
-#include "Classes/shell/SettingKeys.h"
 #include "Classes/shell/SoundEffectList.h"
+#include "Classes/widgets/SettingKeys.h"
 #include "device/SystemVibrate.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
 #include "engine/scenes/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
-#include "tests/shell/support/ShellPictures.h"
+#include "tests/support/ScopedSettingsFile.h"
+#include "tests/support/ShellPictures.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ class MainSysMenuTest : public ::testing::Test {
         harness.frame();
     }
 
-    ScopedSettingsFile settingsFile;
-    ScopedPictureFolder pictures;
+    tw::testing::ScopedSettingsFile settingsFile;
+    tw::testing::TestPictures pictures;
     GameApplication app;
     tw::HeadlessTestHarness harness;
 };
@@ -77,9 +78,9 @@ TEST(MainSysMenuLayoutTest, ItemsStandAtTheRightEdgeForEachWindowWidth) {
         float expectedX;  // for items 100 points wide
     };
     for (const Case& c : {Case{480, 438 - kItemWidth}, Case{800, 678 - kItemWidth}}) {
-        ScopedSettingsFile settingsFile;
+        tw::testing::ScopedSettingsFile settingsFile;
         tw::UserDefault::shared().setBoolForKey(SettingKeys::kDriverInfo, true);
-        ScopedPictureFolder pictures;
+        tw::testing::TestPictures pictures;
         ShellPictures::addAll(pictures);
         tw::HeadlessTestHarness harness(tw::Size(c.winWidth, 320));
         harness.runWithScene(MainSysMenu::scene());

@@ -3,16 +3,17 @@
 #include <cmath>
 
 #include "Classes/shell/GameApplication.h"
-#include "Classes/shell/SettingKeys.h"
 #include "Classes/shell/SettingsLayer.h"
-#include "Classes/shell/Slider.h"
+#include "Classes/widgets/SettingKeys.h"
+#include "Classes/widgets/Slider.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/nodes/Scene.h"
 #include "engine/scenes/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
-#include "tests/shell/support/ShellPictures.h"
-#include "tests/shell/support/TouchSetRecorder.h"
+#include "tests/support/ScopedSettingsFile.h"
+#include "tests/support/ShellPictures.h"
+#include "tests/support/TouchSetRecorder.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ class SettingsLayerTest : public ::testing::Test {
 
     tw::UserDefault& settings() { return tw::UserDefault::shared(); }
 
-    ScopedSettingsFile settingsFile;
-    ScopedPictureFolder pictures;
+    tw::testing::ScopedSettingsFile settingsFile;
+    tw::testing::TestPictures pictures;
     GameApplication app;
     tw::HeadlessTestHarness harness;
     tw::Scene* scene = nullptr;

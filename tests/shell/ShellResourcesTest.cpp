@@ -3,7 +3,7 @@
 #include "Classes/shell/GameApplication.h"
 #include "Classes/shell/SoundEffectList.h"
 #include "engine/app/FileUtils.h"
-#include "tests/shell/support/ShellPictures.h"
+#include "tests/support/ShellPictures.h"
 
 namespace {
 

@@ -1,12 +1,16 @@
 #include <algorithm>
 #include <functional>
 
+#include "tests/support/TableHands.h"
 #include "tests/table/TableFixture.h"
 
 // Claims on discards, arbitration of the answers, kongs with their payments, robbing a kong,
 // declarations and kept-back triplets.
 
 using Access = LocalGameServerTestAccess;
+using TableHands::kPlainWait;
+using TableHands::kQuietChair1;
+using TableHands::kQuietChair2;
 
 namespace {
 
@@ -32,16 +36,9 @@ const Tiles kTwoWinnerHands[GAME_PLAYER] = {
 };
 const Tiles kTwoWinnerDraws = {0x19, 0x13, 0x17, 0x37};
 
-// Chair 0 waits on 0x13 or 0x16 with a plain win and nothing else.
-const Tiles kPlainWaitHand = {0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x27,
-                              0x28, 0x29, 0x35, 0x35, 0x14, 0x15};
 // The same shape waiting on 0x35 or 0x14 instead.
 const Tiles kOtherWaitHand = {0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x27,
                               0x28, 0x29, 0x35, 0x35, 0x14, 0x14};
-const Tiles kQuietChair1 = {0x11, 0x14, 0x17, 0x19, 0x25, 0x26, 0x29,
-                            0x36, 0x37, 0x12, 0x18, 0x22, 0x21};
-const Tiles kChair2NoPairs = {0x13, 0x15, 0x17, 0x18, 0x19, 0x23, 0x25,
-                              0x26, 0x27, 0x28, 0x36, 0x37, 0x24};
 const Tiles kChair2ThreeOf24 = {0x24, 0x24, 0x24, 0x13, 0x15, 0x17, 0x18,
                                 0x19, 0x23, 0x25, 0x27, 0x28, 0x37};
 const Tiles kChair2TwoOf16 = {0x16, 0x16, 0x13, 0x15, 0x17, 0x18, 0x19,
@@ -151,8 +148,8 @@ TEST_F(ClaimTest, EveryPossibleWinnerAnswersAndTheLastReachedTakesTheKongBits) {
 }
 
 TEST_F(ClaimTest, PlainWinIsOfferedOnlyWhenADeclarationOrAKongIsInvolved) {
-    const Tiles plainHands[GAME_PLAYER] = {kPlainWaitHand, kQuietChair1, kChair2NoPairs};
-    const Tiles kongHands[GAME_PLAYER] = {kPlainWaitHand, kQuietChair1, kChair2ThreeOf24};
+    const Tiles plainHands[GAME_PLAYER] = {kPlainWait, kQuietChair1, kQuietChair2};
+    const Tiles kongHands[GAME_PLAYER] = {kPlainWait, kQuietChair1, kChair2ThreeOf24};
     const struct {
         const char* name;
         std::function<void()> play;  // ends with chair 0 offered 0x16, or drawing it
@@ -189,7 +186,7 @@ TEST_F(ClaimTest, PlainWinIsOfferedOnlyWhenADeclarationOrAKongIsInvolved) {
              ASSERT_TRUE(discard(2, 0x16));
          },
          true},
-        {"robbing an added kong", [&] { addKongOf16(kPlainWaitHand); }, true},
+        {"robbing an added kong", [&] { addKongOf16(kPlainWait); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,7 +205,7 @@ TEST_F(ClaimTest, PlainWinIsOfferedOnlyWhenADeclarationOrAKongIsInvolved) {
 
 TEST_F(ClaimTest, AddedKongIsRobbedOrPassedOrStandsAtOnce) {
     // Robbed: the hand ends with the robber's win, the kong's payment never stands.
-    addKongOf16(kPlainWaitHand);
+    addKongOf16(kPlainWait);
     ASSERT_TRUE(Access::qiangGang(*server));
     EXPECT_EQ(server->getCurrentUser(), INVALID_CHAIR);
     ASSERT_TRUE(answer(0, WIK_CHI_HU));
@@ -221,7 +218,7 @@ TEST_F(ClaimTest, AddedKongIsRobbedOrPassedOrStandsAtOnce) {
     EXPECT_EQ(server->getAllGangScore(2), 0);
 
     // Passed by all: the replacement comes with bTail 0 and the payment stands.
-    addKongOf16(kPlainWaitHand);
+    addKongOf16(kPlainWait);
     seat.sends.clear();
     ASSERT_TRUE(answer(0, WIK_NULL));
     ASSERT_EQ(seat.sends.size(), 1u);
@@ -338,7 +335,7 @@ TEST_F(ClaimTest, AnswersThatBreakTheRulesAreIgnored) {
 }
 
 TEST_F(ClaimTest, OwnTurnKongsNeedTheirTiles) {
-    const Tiles hands[GAME_PLAYER] = {kPlainWaitHand, kQuietChair1, kChair2ThreeOf24};
+    const Tiles hands[GAME_PLAYER] = {kPlainWait, kQuietChair1, kChair2ThreeOf24};
     const struct {
         BYTE cbOperateCode;
         BYTE cbOperateCard;

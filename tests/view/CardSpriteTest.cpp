@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Classes/shell/BoxedNumber.h"
+#include "Classes/widgets/BoxedNumber.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/nodes/TextureCache.h"
+#include "tests/support/LogCapture.h"
 #include "tests/view/TableTestFixture.h"
 
 namespace {
@@ -60,21 +61,20 @@ TEST_F(CardSpriteTest, EachTileByteShowsItsCellInBothSheetShapes) {
 }
 
 TEST_F(CardSpriteTest, BytesWithoutAPictureShowTheFaceDownCellAndAreLogged) {
-    std::vector<std::string> lines;
-    tw::LogSink previous = tw::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    tw::testing::LogCapture log;
     for (std::uint8_t card : {0x00, 0x01, 0x0A, 0x10, 0x1A, 0x30, 0x31, 0x39, 0x3F, 0xFF}) {
         SCOPED_TRACE(card);
-        lines.clear();
+        log.clear();
         CardSprite* tile = CardSprite::spriteWithCard(card, front, true);
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(tile->getTextureRect(), tw::Rect(3 * 30.f, 2 * 45.f, 30, 45));
         EXPECT_EQ(tile->cardValue(), card);
+        const std::vector<std::string> lines = log.lines();
         ASSERT_FALSE(lines.empty());
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02x", card);
         EXPECT_NE(lines.front().find(hex), std::string::npos) << lines.front();
     }
-    tw::setLogSink(previous);
 }
 
 TEST_F(CardSpriteTest, SideBackShowsFrameZeroOfSevenAndNeverSpeaks) {

@@ -53,6 +53,7 @@ class FakeAppFacts : public TableAppFacts::Source {
     bool isNetworkGame() const override { return network; }
     bool isChinese() const override { return chinese; }
     bool isPower() const override { return power; }
+    std::uint32_t ownUserId() const override { return userId; }
     std::uint16_t ownUserChair() const override { return chair; }
     std::uint8_t ownUserStatus() const override { return status; }
     void vibrate() const override { ++vibrations; }
@@ -60,6 +61,7 @@ class FakeAppFacts : public TableAppFacts::Source {
     bool network = false;
     bool chinese = false;
     bool power = false;
+    std::uint32_t userId = 0;
     std::uint16_t chair = 0;
     std::uint8_t status = 2;
     mutable int vibrations = 0;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Classes/shell/BoxedNumber.h"
 #include "Classes/view/CardValueList.h"
+#include "Classes/widgets/BoxedNumber.h"
 #include "tests/view/TableTestFixture.h"
 
 namespace {

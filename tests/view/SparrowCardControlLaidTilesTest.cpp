@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Classes/shell/BoxedNumber.h"
+#include "Classes/widgets/BoxedNumber.h"
 #include "engine/nodes/Sprite.h"
 #include "tests/view/TableTestFixture.h"
 

@@ -13,6 +13,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TextureCache.h"
+#include "engine/storage/UserDefault.h"
 #include "tests/view/TableTestFixture.h"
 
 namespace {

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,8 +13,8 @@
 #include "Classes/view/TableCommandSink.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/SpriteBatchNode.h"
-#include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
+#include "tests/support/ScopedSettingsFile.h"
 #include "tests/view/RecordingCommandSink.h"
 #include "tests/view/SheetTiles.h"
 
@@ -28,10 +26,6 @@ constexpr float kSideStep = 37 - 22;
 class TableTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        settingsFile = std::filesystem::temp_directory_path() /
-                       ("tw_view_settings_" + std::to_string(::getpid()));
-        std::filesystem::remove(settingsFile);
-        tw::UserDefault::setSharedFile(settingsFile);
         TableAppFacts::setSource(&facts);
         TableCommandSink::install(false, &sink);
         TableCommandSink::install(true, &sink);
@@ -45,7 +39,6 @@ class TableTest : public ::testing::Test {
         TableCommandSink::install(false, nullptr);
         TableCommandSink::install(true, nullptr);
         TableAppFacts::setSource(nullptr);
-        std::filesystem::remove(settingsFile);
     }
 
     // A table layer added to the scene as the game scenes add it.
@@ -66,7 +59,7 @@ class TableTest : public ::testing::Test {
         return static_cast<int>(std::count(played.begin(), played.end(), file));
     }
 
-    std::filesystem::path settingsFile;
+    tw::testing::ScopedSettingsFile settingsFile;
     tw::HeadlessTestHarness harness;
     FakeAppFacts facts;
     RecordingCommandSink sink;

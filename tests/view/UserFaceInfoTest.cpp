@@ -8,6 +8,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
+#include "tests/support/LogCapture.h"
 #include "tests/view/TableTestFixture.h"
 
 namespace {
@@ -58,14 +59,13 @@ TEST_F(PlayerPanelTest, PanelsPlaceThemselvesAroundTheOwnChair) {
 }
 
 TEST_F(PlayerPanelTest, FaceNumbersBeyondTheSheetShowTheFirstFace) {
-    std::vector<std::string> lines;
-    tw::LogSink previous = tw::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    tw::testing::LogCapture log;
     auto record = user(0);
     record->wFaceID = 96;  // the sheet holds 8 x 12 faces
     std::memset(record->szName, 'a', sizeof record->szName);
     UserFaceInfo* face = UserFaceInfo::userFaceWithUser(record.get());
     scene->addChild(face);
-    tw::setLogSink(previous);
+    const std::vector<std::string> lines = log.lines();
     EXPECT_EQ(face->avatar()->getTextureRect(), tw::Rect(0, 0, 32, 32));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("96"), std::string::npos);

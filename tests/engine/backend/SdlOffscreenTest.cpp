@@ -14,8 +14,8 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TextureCache.h"
 #include "engine/scenes/Director.h"
-#include "tests/engine/support/PngReader.h"
-#include "tests/engine/support/TestPictures.h"
+#include "tests/support/PngReader.h"
+#include "tests/support/TestPictures.h"
 
 namespace tw {
 namespace {

@@ -1,8 +1,7 @@
-#include "engine/core/Precondition.h"
-
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
+#include "engine/core/Precondition.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -12,13 +11,12 @@ int guardedHalf(int value) {
 }
 
 TEST(Precondition, ReportNamesSourceFunctionAndExpressionAndIsLogged) {
-    std::vector<std::string> lines;
-    auto previous = tw::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    tw::testing::LogCapture log;
     tw::PreconditionCapture capture;
     EXPECT_EQ(guardedHalf(4), 2);
     EXPECT_TRUE(capture.reports().empty());
     EXPECT_EQ(guardedHalf(3), -1);
-    tw::setLogSink(previous);
+    const std::vector<std::string> lines = log.lines();
 
     ASSERT_EQ(capture.reports().size(), 1u);
     EXPECT_EQ(capture.reports()[0].source, "Classes/Example");

@@ -4,7 +4,7 @@
 
 #include "engine/http/HttpClient.h"
 #include "engine/testing/HeadlessTestHarness.h"
-#include "tests/engine/support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace tw {
 namespace {

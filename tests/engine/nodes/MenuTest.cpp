@@ -8,7 +8,7 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Scene.h"
 #include "engine/testing/HeadlessTestHarness.h"
-#include "tests/engine/support/TestPictures.h"
+#include "tests/support/TestPictures.h"
 
 namespace tw {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/testing/HeadlessTestHarness.h"
-#include "tests/engine/support/TestPictures.h"
+#include "tests/support/TestPictures.h"
 
 namespace tw {
 namespace {

@@ -14,7 +14,8 @@
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/nodes/TextureCache.h"
 #include "engine/testing/HeadlessTestHarness.h"
-#include "tests/engine/support/TestPictures.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestPictures.h"
 
 namespace tw {
 namespace {
@@ -24,17 +25,13 @@ class Textures : public ::testing::Test {
     void SetUp() override {
         pictures.add("sheet.png", 180, 120);  // a 9 x 4 sheet of 10 x 15 point tiles
         pictures.add("digits.png", 200, 30);  // ten 10 x 15 point digits
-        previousSink = setLogSink([this](const std::string& line) { logLines.push_back(line); });
         scene = Scene::create();
         harness.runWithScene(scene);
     }
-    void TearDown() override { setLogSink(previousSink); }
-
     testing::TestPictures pictures;
     HeadlessTestHarness harness;
     Scene* scene = nullptr;
-    std::vector<std::string> logLines;
-    LogSink previousSink;
+    testing::LogCapture log;
 };
 
 TEST_F(Textures, APicturesSizeInPointsIsHalfItsPixelSizeAndLoadsOnce) {
@@ -56,11 +53,7 @@ TEST_F(Textures, AMissingPictureIsLoggedOnceByNameAndDrawsNothing) {
     harness.frame();
     EXPECT_EQ(first->getContentSize(), Size(0, 0));
     EXPECT_TRUE(harness.drawList().empty());
-    int mentions = 0;
-    for (const std::string& line : logLines) {
-        if (line.find("nowhere.png") != std::string::npos) ++mentions;
-    }
-    EXPECT_EQ(mentions, 1);
+    EXPECT_EQ(log.count("nowhere.png"), 1u);
 }
 
 TEST_F(Textures, SpriteFramesCutTilesFromASheet) {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/UserDefault.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -23,23 +24,6 @@ std::string contentOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// Collects the log lines written while it lives.
-class LogLines {
-  public:
-    LogLines() : m_previous(tw::setLogSink([this](const std::string& l) { lines.push_back(l); })) {}
-    ~LogLines() { tw::setLogSink(m_previous); }
-    bool contain(const std::string& part) const {
-        for (const std::string& line : lines) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-
-  private:
-    tw::LogSink m_previous;
-};
 
 // Counts what the write-failure listener is told while it lives.
 class FailureListener {
@@ -150,11 +134,11 @@ TEST_F(UserDefaultTest, DamagedFileIsLoggedAndItsBadLinesSkipped) {
     for (const char* content : {"garbage", "tilewright-settings 1\nno equals sign\n",
                                 "tilewright-settings 1\nkey=bad\\qescape\n"}) {
         plant(content);
-        LogLines log;
+        tw::testing::LogCapture log;
         tw::UserDefault settings(file);
         EXPECT_FALSE(settings.hasKey("key")) << content;
-        ASSERT_EQ(log.lines.size(), 1u) << content;
-        EXPECT_NE(log.lines[0].find("damaged"), std::string::npos);
+        ASSERT_EQ(log.lines().size(), 1u) << content;
+        EXPECT_NE(log.lines()[0].find("damaged"), std::string::npos);
     }
 }
 
@@ -163,7 +147,7 @@ TEST_F(UserDefaultTest, OneBadLineCostsNoOtherKeyAndTheDamagedFileIsKept) {
         "tilewright-settings 1\r\nloginHost=h:7601\r\nno equals\r\naccount=bob\r\n"
         "password=0123\r\nfontFile=/f.ttf\\\r\nfutureKey=1\r\n";
     plant(damaged);
-    LogLines log;
+    tw::testing::LogCapture log;
     {
         tw::UserDefault settings(file);
         EXPECT_EQ(settings.getStringForKey("loginHost"), "h:7601");
@@ -178,8 +162,8 @@ TEST_F(UserDefaultTest, OneBadLineCostsNoOtherKeyAndTheDamagedFileIsKept) {
         settings.setStringForKey("musicVolume", "0.25");
         EXPECT_EQ(contentOf(settings.damagedFile()), "looked at");
     }
-    EXPECT_TRUE(log.contain("is damaged"));
-    EXPECT_TRUE(log.contain("kept the damaged settings file"));
+    EXPECT_TRUE(log.contains("is damaged"));
+    EXPECT_TRUE(log.contains("kept the damaged settings file"));
     tw::UserDefault again(file);
     EXPECT_EQ(again.getStringForKey("loginHost"), "h:7601");
     EXPECT_EQ(again.getStringForKey("account"), "bob");
@@ -191,7 +175,7 @@ TEST_F(UserDefaultTest, AnUnreadableFileIsLoggedAndNeverOverwritten) {
     // Injected failures stand for what root would not see with mode 0000.
     for (int error : {EACCES, EIO, EISDIR}) {
         plant("tilewright-settings 1\nloginHost=h\n");
-        LogLines log;
+        tw::testing::LogCapture log;
         FailureListener listener;
         tw::UserDefault settings(file, [error](const fs::path&) {
             tw::SettingsFileRead read;
@@ -199,7 +183,7 @@ TEST_F(UserDefaultTest, AnUnreadableFileIsLoggedAndNeverOverwritten) {
             read.error = error;
             return read;
         });
-        EXPECT_TRUE(log.contain("cannot be read (" + std::string(std::strerror(error)) + ")"));
+        EXPECT_TRUE(log.contains("cannot be read (" + std::string(std::strerror(error)) + ")"));
         settings.setStringForKey("loginHost", "other");
         settings.setStringForKey("account", "bob");
         EXPECT_FALSE(settings.lastWriteSucceeded());
@@ -232,7 +216,7 @@ TEST_F(UserDefaultTest, AFileOfModeZeroIsNotTakenForAMissingOne) {
 TEST_F(UserDefaultTest, FailedWriteKeepsTheOldFileAndIsToldOnce) {
     tw::UserDefault settings(file);
     settings.setStringForKey("username", "old");
-    LogLines log;
+    tw::testing::LogCapture log;
     FailureListener listener;
     {
         TinyFileSizeLimit limit;
@@ -241,8 +225,8 @@ TEST_F(UserDefaultTest, FailedWriteKeepsTheOldFileAndIsToldOnce) {
         settings.setStringForKey("username", "newer");
     }
     EXPECT_EQ(listener.files, std::vector<fs::path>{file});
-    EXPECT_EQ(log.lines.size(), 2u);
-    EXPECT_TRUE(log.contain("could not save settings file"));
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(log.contains("could not save settings file"));
     EXPECT_EQ(tw::UserDefault(file).getStringForKey("username"), "old");
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"settings"});
     settings.setStringForKey("username", "newest");
@@ -255,7 +239,7 @@ TEST_F(UserDefaultTest, AReadOnlyFolderFailsTheSave) {
     tw::UserDefault settings(file);
     settings.setStringForKey("username", "old");
     fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-    LogLines log;
+    tw::testing::LogCapture log;
     FailureListener listener;
     settings.setStringForKey("username", "new");
     EXPECT_FALSE(settings.lastWriteSucceeded());

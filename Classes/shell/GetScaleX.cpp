@@ -1,5 +1,0 @@
-#include "Classes/shell/GetScaleX.h"
-
-#include "engine/scenes/Director.h"
-
-float GetScaleX() { return tw::Director::getInstance()->getWinSize().width / kDesignWidth; }

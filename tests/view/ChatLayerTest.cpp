@@ -1,0 +1,116 @@
+// The chat panel over the table: opening, the language switch, picking a phrase and closing
+// by a touch outside it.
+#include "Classes/platform/GlobalUserData.h"
+#include "Classes/view/ChatLayer.h"
+#include "Classes/view/UserFaceInfo.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "tests/view/HeadlessViewTest.h"
+
+namespace {
+
+// A layer under the panel that counts the touches reaching it.
+class TouchCounter : public tw::Layer {
+  public:
+    bool touchBegan(tw::Touch*) override {
+        ++touches;
+        return true;
+    }
+    int touches = 0;
+};
+
+class ChatLayerTest : public HeadlessViewTest {
+  protected:
+    void SetUp() override {
+        HeadlessViewTest::SetUp();
+        facts.chair = 0;
+        scene = tw::Scene::create();
+        harness.runWithScene(scene);
+        game = tw::Layer::create();
+        scene->addChild(game);
+        auto user = tw::RefPtr<GlobalUserData>::adopt(new GlobalUserData());
+        user->wChairID = 0;
+        panel = UserFaceInfo::userFaceWithUser(user.get());
+        game->addChild(panel, 5, 101);
+        counter = new TouchCounter();
+        counter->autorelease();
+        counter->setTouchEnabled(true);
+        counter->setTouchPriority(10);
+        game->addChild(counter);
+        chat = ChatLayer::node();
+        game->addChild(chat, 20);
+        harness.advance(0.3);
+    }
+
+    // Clicks row `row` of the list as a finger would.
+    void clickRow(unsigned row) {
+        tw::ListView* list = chat->listView();
+        const tw::Point origin = list->getPosition();
+        const float y = origin.y + list->getContentSize().height -
+                        list->getRowHeight() * (static_cast<float>(row) + 0.5f);
+        harness.tap(origin.x + 40, y);
+    }
+
+    tw::Scene* scene = nullptr;
+    tw::Layer* game = nullptr;
+    UserFaceInfo* panel = nullptr;
+    TouchCounter* counter = nullptr;
+    ChatLayer* chat = nullptr;
+};
+
+TEST_F(ChatLayerTest, OpensAtFullSizeWithTheDialectList) {
+    EXPECT_TRUE(chat->isVisible());
+    EXPECT_FLOAT_EQ(chat->getScale(), 1.0f);
+    EXPECT_FALSE(chat->isShowingMandarin());
+    EXPECT_EQ(chat->listView()->numberOfRows(), 12u);
+    EXPECT_EQ(chat->shownPhrases().at(2), UserFaceInfo::presetPhrase(2));
+}
+
+TEST_F(ChatLayerTest, MandarinRowTwoIsSaidInTheOwnPanelAndClosesThePanel) {
+    chat->ptLanguageButtonClick(nullptr);
+    ASSERT_TRUE(chat->isShowingMandarin());
+    clickRow(2);
+    harness.frame();
+    EXPECT_TRUE(harness.isTextShown("大家好！很高兴见到各位！"));
+    EXPECT_TRUE(panel->chatBubble() && panel->chatBubble()->isVisible());
+    EXPECT_FALSE(chat->isOpen());
+    harness.advance(0.6);
+    EXPECT_FALSE(chat->isVisible());
+    EXPECT_EQ(counter->touches, 0);
+}
+
+TEST_F(ChatLayerTest, LanguageButtonsSwitchOnlyToTheOtherList) {
+    chat->xyLanguageButtonClick(nullptr);
+    EXPECT_FALSE(chat->isShowingMandarin());
+    chat->ptLanguageButtonClick(nullptr);
+    EXPECT_TRUE(chat->isShowingMandarin());
+    EXPECT_EQ(chat->shownPhrases().at(2), "大家好！很高兴见到各位！");
+    chat->xyLanguageButtonClick(nullptr);
+    EXPECT_EQ(chat->shownPhrases().at(2), UserFaceInfo::presetPhrase(2));
+}
+
+TEST_F(ChatLayerTest, TouchOutsideClosesWithoutReachingTheTable) {
+    harness.tap(470, 20);
+    EXPECT_FALSE(chat->isOpen());
+    EXPECT_EQ(counter->touches, 0);
+    harness.advance(0.6);
+    EXPECT_FALSE(chat->isVisible());
+    harness.tap(470, 20);
+    EXPECT_EQ(counter->touches, 1) << "a closed panel lets touches through";
+}
+
+TEST_F(ChatLayerTest, TouchInsideThePanelKeepsItOpen) {
+    const tw::Rect panelRect = chat->panelRect();
+    harness.tap(panelRect.origin.x + 5, panelRect.origin.y + 5);
+    EXPECT_TRUE(chat->isOpen());
+    EXPECT_EQ(counter->touches, 0);
+}
+
+TEST_F(ChatLayerTest, PhraseGoesToTheInstalledHandlerInstead) {
+    std::vector<std::string> said;
+    chat->setPhraseHandler([&said](const std::string& phrase) { said.push_back(phrase); });
+    clickRow(0);
+    EXPECT_EQ(said, std::vector<std::string>{UserFaceInfo::presetPhrase(0)});
+}
+
+}  // namespace
