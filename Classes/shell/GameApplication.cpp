@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/shell/AlertView.h"
 #include "Classes/shell/EnterStartScene.h"
+#include "Classes/widgets/AlertView.h"
 #include "Classes/widgets/SettingKeys.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/cli/CommandLine.h"

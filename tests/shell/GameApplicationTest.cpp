@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "Classes/platform/OwnUserAccount.h"
-#include "Classes/shell/AlertView.h"
 #include "Classes/shell/EnterStartScene.h"
 #include "Classes/shell/GameApplication.h"
+#include "Classes/widgets/AlertView.h"
 #include "Classes/widgets/GetScaleX.h"
 #include "Classes/widgets/SettingKeys.h"
 #include "engine/audio/SimpleAudioEngine.h"
