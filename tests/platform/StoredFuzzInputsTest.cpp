@@ -41,7 +41,7 @@ TEST(StoredFuzzInputsTest, RoomInputsReachEveryRoomNotification) {
         EVENT_GAME_START,         EVENT_OUT_CARD,       EVENT_SEND_CARD,
         EVENT_OPERATE_NOTIFY,     EVENT_OPERATE_RESULT, EVENT_GAME_END,
         EVENT_GAME_TRUSTEE,       EVENT_LISTEN_CARD,    EVENT_UPDATE_CARD};
-    LogLines log;
+    tw::testing::LogCapture log;
     NotificationRecorder recorder{events};
     FuzzAccount account;
     EXPECT_GT(playStoredInputs("RoomClientFuzzer",
@@ -52,12 +52,12 @@ TEST(StoredFuzzInputsTest, RoomInputsReachEveryRoomNotification) {
     const std::vector<std::string> names = recorder.names();
     const std::set<std::string> posted(names.begin(), names.end());
     for (const std::string& event : events) EXPECT_EQ(posted.count(event), 1u) << event;
-    EXPECT_FALSE(log.anyContains("connection is dropped"));
+    EXPECT_FALSE(log.contains("connection is dropped"));
 }
 
 TEST(StoredFuzzInputsTest, LoginInputsReachEveryLoginStep) {
-    ScratchSettings settings;
-    LogLines log;
+    tw::testing::ScopedSettingsFile settings;
+    tw::testing::LogCapture log;
     NotificationRecorder recorder{{EVENT_SERVER_SUCCESS, EVENT_SERVER_ERROR, EVENT_LIST_FINISH}};
     FuzzAccount account;
     playStoredInputs("LoginClientFuzzer", [&](const std::uint8_t* data, std::size_t size) {
@@ -70,7 +70,7 @@ TEST(StoredFuzzInputsTest, LoginInputsReachEveryLoginStep) {
     const std::vector<std::string> names = recorder.names();
     EXPECT_EQ(std::count(names.begin(), names.end(), EVENT_SERVER_SUCCESS), 1);
     EXPECT_EQ(std::count(names.begin(), names.end(), EVENT_LIST_FINISH), 1);
-    EXPECT_FALSE(log.anyContains("connection is dropped"));
+    EXPECT_FALSE(log.contains("connection is dropped"));
 }
 
 }  // namespace
