@@ -3,6 +3,7 @@
 #include "engine/nodes/Layer.h"
 
 namespace tw {
+class Menu;
 class MenuItemSprite;
 class Ref;
 class Touch;
@@ -70,7 +71,8 @@ class SettingsLayer : public tw::Layer {
     float m_fEffectsVolume = 0;
     Slider* m_pMusicSlider = nullptr;  // children
     Slider* m_pEffectsSlider = nullptr;
-    tw::Node* m_pCheckMenu = nullptr;
+    bool m_bOpen = false;  // an overlay shown or growing, not shrinking
+    tw::Menu* m_pCheckMenu = nullptr;
     tw::MenuItemSprite* m_pPowerItem = nullptr;  // children of the check menu
     tw::MenuItemSprite* m_pLookenItem = nullptr;
     tw::MenuItemSprite* m_pPuTongItem = nullptr;

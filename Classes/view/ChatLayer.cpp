@@ -21,9 +21,7 @@ constexpr float kEaseRate = 2;
 
 }  // namespace
 
-ChatLayer* ChatLayer::node() {
-    return tw::create<ChatLayer>(&ChatLayer::init);
-}
+ChatLayer* ChatLayer::node() { return tw::create<ChatLayer>(&ChatLayer::init); }
 
 bool ChatLayer::init() {
     const tw::Size win = tw::Director::getInstance()->getWinSize();
@@ -42,9 +40,9 @@ bool ChatLayer::init() {
                                   [this](tw::Ref* item) { ptLanguageButtonClick(item); });
     mandarin->setAnchorPoint(tw::Point{0, 0});
     mandarin->setPosition(x0 + 245, 215);
-    tw::Menu* menu = tw::Menu::create({dialect, mandarin});
-    menu->setPosition(0, 0);
-    addChild(menu, 1);
+    m_menu = tw::Menu::create({dialect, mandarin});
+    m_menu->setPosition(0, 0);
+    addChild(m_menu, 1);
 
     for (int i = 0; i < kPhrasesPerList; ++i) {
         m_dialectPhrases.push_back(UserFaceInfo::presetPhrase(i));
@@ -71,6 +69,9 @@ const std::vector<std::string>& ChatLayer::shownPhrases() const {
 void ChatLayer::setIsVisible(bool visible) {
     stopAllActions();
     m_bOpen = visible;
+    // Only an open panel answers: while it shrinks its rows and buttons sit in new places.
+    m_listView->setTouchEnabled(visible);
+    m_menu->setEnabled(visible);
     if (visible) {
         setVisible(true);
         runAction(tw::EaseIn::create(tw::ScaleTo::create(kAnimation, 1), kEaseRate));
@@ -86,6 +87,8 @@ void ChatLayer::onCallFuncND() { setVisible(false); }
 void ChatLayer::onExit() {
     stopAllActions();
     m_bOpen = false;
+    m_listView->setTouchEnabled(false);
+    m_menu->setEnabled(false);
     setScale(0);
     setVisible(false);
     tw::Layer::onExit();
@@ -152,7 +155,7 @@ tw::Rect ChatLayer::panelRect() const {
 }
 
 bool ChatLayer::touchBegan(tw::Touch* touch) {
-    if (!isVisible()) return false;
+    if (!m_bOpen) return false;
     if (!panelRect().containsPoint(touch->getLocation())) setIsVisible(false);
     return true;
 }

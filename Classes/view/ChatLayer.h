@@ -8,6 +8,7 @@
 #include "engine/ui/ListView.h"
 
 namespace tw {
+class Menu;
 class Ref;
 class Touch;
 }  // namespace tw
@@ -15,7 +16,8 @@ class Touch;
 // ChatLayer is the chat panel over a game table: a list of preset phrases in the regional
 // dialect or in Mandarin, switched by two buttons, from which the player picks one to say.
 // It grows open and shrinks closed; while open it claims every touch, and a touch outside its
-// panel closes it, so nothing under it reacts. A picked phrase goes to the handler the online
+// panel closes it, so nothing under it reacts. Once closing, neither it nor its rows and
+// buttons take a touch. A picked phrase goes to the handler the online
 // scene installs, or, offline, straight into the own player's panel.
 class ChatLayer : public tw::Layer, public tw::ListViewDelegate {
   public:
@@ -61,6 +63,7 @@ class ChatLayer : public tw::Layer, public tw::ListViewDelegate {
     std::vector<std::string> m_dialectPhrases;
     std::vector<std::string> m_mandarinPhrases;
     tw::ListView* m_listView = nullptr;  // a child
+    tw::Menu* m_menu = nullptr;          // a child: the language buttons
     bool m_bMandarin = false;
     bool m_bOpen = false;
     PhraseHandler m_phraseHandler;

@@ -13,6 +13,10 @@ class TouchDelegate {
   public:
     virtual ~TouchDelegate() = default;
 
+    // Whether a new touch may be offered at all; one that is not shown (a hidden or closed
+    // overlay) is passed over, whatever its own hit test would say.
+    virtual bool isTouchable() const { return true; }
+
     virtual bool touchBegan(Touch* touch) { return false; }
     virtual void touchMoved(Touch* touch) {}
     virtual void touchEnded(Touch* touch) {}

@@ -35,6 +35,10 @@ bool TouchDispatcher::hasDelegate(const TouchDelegate* delegate) const {
     return isRegistered(delegate);
 }
 
+bool TouchDispatcher::offersNewTouch(const TouchDelegate* delegate) const {
+    return isRegistered(delegate) && delegate->isTouchable();
+}
+
 bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const {
     return std::any_of(m_handlers.begin(), m_handlers.end(),
                        [delegate](const Handler& h) { return h.delegate == delegate; });
@@ -67,7 +71,7 @@ void TouchDispatcher::began(const TouchEvent& event) {
     active.touch = touch;
     bool swallowed = false;
     for (const Handler& h : snapshot()) {
-        if (!h.targeted || !isRegistered(h.delegate)) continue;
+        if (!h.targeted || !offersNewTouch(h.delegate)) continue;
         if (h.delegate->touchBegan(touch.get())) {
             auto it = m_active.find(event.id);
             if (it == m_active.end()) return;  // every touch was cancelled meanwhile
@@ -80,11 +84,14 @@ void TouchDispatcher::began(const TouchEvent& event) {
     }
     auto it = m_active.find(event.id);
     if (it == m_active.end()) return;
-    it->second.reachesStandard = !swallowed;
     if (swallowed) return;
     std::vector<Touch*> set{touch.get()};
     for (const Handler& h : snapshot()) {
-        if (!h.targeted && isRegistered(h.delegate)) h.delegate->touchesBegan(set);
+        if (h.targeted || !offersNewTouch(h.delegate)) continue;
+        it = m_active.find(event.id);
+        if (it == m_active.end()) return;
+        it->second.standardBegan.push_back(h.delegate);
+        h.delegate->touchesBegan(set);
     }
 }
 
@@ -93,7 +100,7 @@ void TouchDispatcher::continued(const TouchEvent& event) {
     if (it == m_active.end()) return;
     RefPtr<Touch> touch = it->second.touch;
     std::vector<TouchDelegate*> claimed = it->second.claimedBy;
-    bool reachesStandard = it->second.reachesStandard;
+    std::vector<TouchDelegate*> standard = it->second.standardBegan;
     touch->moveTo(event.location);
     bool finished = event.phase != TouchPhase::Moved;
     if (finished) m_active.erase(it);
@@ -111,19 +118,18 @@ void TouchDispatcher::continued(const TouchEvent& event) {
                 break;
         }
     }
-    if (!reachesStandard) return;
     std::vector<Touch*> set{touch.get()};
-    for (const Handler& h : snapshot()) {
-        if (h.targeted || !isRegistered(h.delegate)) continue;
+    for (TouchDelegate* delegate : standard) {
+        if (!isRegistered(delegate)) continue;
         switch (event.phase) {
             case TouchPhase::Moved:
-                h.delegate->touchesMoved(set);
+                delegate->touchesMoved(set);
                 break;
             case TouchPhase::Ended:
-                h.delegate->touchesEnded(set);
+                delegate->touchesEnded(set);
                 break;
             default:
-                h.delegate->touchesCancelled(set);
+                delegate->touchesCancelled(set);
                 break;
         }
     }

@@ -16,9 +16,11 @@ namespace tw {
 // overlays -1, dimming layers 0); equal priorities in order of registration. For a new touch
 // each targeted delegate is asked touchBegan in turn; one that returns true claims the touch
 // and gets its moves and end; if it swallows, the touch goes no further. Touches not
-// swallowed then go to the standard (touch-set) delegates. Delegates may be added or removed
-// while a touch is being handled; a removed one is not called again. Delegates are not
-// retained: each removes itself before it goes away (layers do so when leaving the stage).
+// swallowed then go to the standard (touch-set) delegates; their moves and end follow only to
+// those that saw the touch begin. A delegate that is not touchable (a hidden overlay) is
+// offered no new touch. Delegates may be added or removed while a touch is being handled; a
+// removed one is not called again. Delegates are not retained: each removes itself before it
+// goes away (layers do so when leaving the stage).
 class TouchDispatcher {
   public:
     void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
@@ -48,12 +50,13 @@ class TouchDispatcher {
     struct ActiveTouch {
         RefPtr<Touch> touch;
         std::vector<TouchDelegate*> claimedBy;
-        bool reachesStandard = false;  // not swallowed: the touch-set delegates get it
+        std::vector<TouchDelegate*> standardBegan;  // touch-set delegates that saw it begin
     };
     void began(const TouchEvent& event);
     void continued(const TouchEvent& event);
     std::vector<Handler> snapshot() const;
     bool isRegistered(const TouchDelegate* delegate) const;
+    bool offersNewTouch(const TouchDelegate* delegate) const;
 
     std::vector<Handler> m_handlers;
     std::map<int, ActiveTouch> m_active;

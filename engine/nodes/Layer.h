@@ -10,7 +10,8 @@ namespace tw {
 // A node the size of the window that can take touches. With touches enabled it is registered
 // while on stage: by default as a targeted (single-touch) handler at getTouchPriority() that
 // swallows the touches it claims in touchBegan; with TouchMode::AllAtOnce as a touch-set
-// handler. Its position is its lower left corner.
+// handler. It is offered new touches only while it shows (it and its ancestors visible, none
+// scaled to nothing). Its position is its lower left corner.
 class Layer : public Node, public TouchDelegate {
   public:
     enum class TouchMode { OneByOne, AllAtOnce };
@@ -30,6 +31,8 @@ class Layer : public Node, public TouchDelegate {
     // Registers the layer with the touch dispatcher; a subclass may register differently.
     virtual void registerWithTouchDispatcher();
 
+    // A layer takes new touches only while it shows on the stage.
+    bool isTouchable() const override { return isShownOnStage(); }
     bool touchBegan(Touch* touch) override { return false; }
     void touchMoved(Touch* touch) override {}
     void touchEnded(Touch* touch) override {}

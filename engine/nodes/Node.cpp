@@ -219,6 +219,15 @@ Point Node::convertTouchToNodeSpace(const Touch* touch) const {
     return touch ? convertToNodeSpace(touch->getLocation()) : Point();
 }
 
+bool Node::isShownOnStage() const {
+    if (!m_running) return false;
+    for (const Node* node = this; node; node = node->m_parent) {
+        if (!node->m_visible) return false;
+    }
+    const AffineTransform toWorld = nodeToWorldTransform();
+    return toWorld.a * toWorld.d - toWorld.b * toWorld.c != 0;
+}
+
 // ---- actions --------------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {

@@ -88,6 +88,9 @@ class Node : public Ref {
     Point convertToNodeSpace(const Point& worldPoint) const;
     Point convertToWorldSpace(const Point& nodePoint) const;
     Point convertTouchToNodeSpace(const Touch* touch) const;
+    // Whether the node shows on the running stage: it and every ancestor visible, and none
+    // of them scaled to nothing. A node that does not show takes no touches.
+    bool isShownOnStage() const;
 
     // Colour and opacity (0..255). With cascading on, children are drawn with this node's
     // opacity and colour multiplied into theirs (menus and menu items cascade).

@@ -1,5 +1,7 @@
 // The offline game scene: its players and screen, the delays between the table server's
 // events and the table on screen, the end of a hand and the buttons.
+#include <regex>
+
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/rules/ActionCodes.h"
 #include "Classes/rules/ChiHuRightCodes.h"
@@ -26,6 +28,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scenes/Director.h"
 #include "tests/scenes/SceneTestSupport.h"
+#include "tests/view/SheetTiles.h"
 
 namespace {
 
@@ -58,6 +61,24 @@ class LocalGameProcessCenterTest : public HeadlessSceneTest {
     }
 
     TimerBackLayer* clock() const { return game->clock(); }
+
+    void tapAt(const tw::Node* node, tw::Point local) {
+        const tw::Point p = node->convertToWorldSpace(local);
+        harness.tap(p.x, p.y);
+    }
+    // Taps the middle of a row of the open chat list.
+    void tapChatRow(unsigned row) {
+        tw::ListView* list = game->chatLayer()->listView();
+        const float fromTop = list->getRowHeight() * (static_cast<float>(row) + 0.5f);
+        tapAt(list, {40, list->getContentSize().height - fromTop});
+    }
+    // Chat phrases spoken so far (each has a voice file named by gender and phrase).
+    int phrasesSpoken() const {
+        const std::vector<std::string> played = harness.effectsPlayed();
+        return static_cast<int>(std::count_if(played.begin(), played.end(), [](auto& file) {
+            return std::regex_match(file, std::regex{R"([12]\d{3}\.wav)"});
+        }));
+    }
 
     tw::Scene* menu = nullptr;
     LocalGameProcessCenter* game = nullptr;
@@ -260,6 +281,31 @@ TEST_F(LocalGameProcessCenterTest, ChatAndSettingsOverlaysExcludeEachOther) {
     game->chatCallback(nullptr);
     harness.advance(0.6);
     EXPECT_FALSE(game->chatLayer()->isVisible());
+}
+
+// A used and closed chat panel keeps no hold on touches: every tile of the own hand rises on a
+// tap, and neither the hand nor the bare felt says a phrase.
+TEST_F(LocalGameProcessCenterTest, ClosedChatPanelLeavesTheHandItsTaps) {
+    game->gameStartEvent(startRecord(0).get());
+    harness.advance(10.5);
+    ASSERT_TRUE(game->tableLayer()->isTouchEnabled());
+    game->chatCallback(nullptr);
+    harness.advance(0.3);
+    tapChatRow(1);
+    ASSERT_EQ(phrasesSpoken(), 1);
+    harness.advance(0.6);
+    ASSERT_FALSE(game->chatLayer()->isVisible());
+
+    SparrowCardControl* own = game->tableLayer()->ownDisplay();
+    for (CardSprite* tile : tilesBySlot(own->handSheet())) {
+        const tw::Size size = tile->tileSize();
+        tapAt(own->handSheet(), tile->getPosition() + tw::Point{size.width / 2, size.height / 2});
+        harness.frame();
+        EXPECT_TRUE(tile->isActive()) << "slot " << tile->slotIndex();
+    }
+    harness.tap(240, 150);
+    harness.tap(60, 120);
+    EXPECT_EQ(phrasesSpoken(), 1);
 }
 
 }  // namespace

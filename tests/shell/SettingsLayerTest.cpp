@@ -219,6 +219,24 @@ TEST_F(SettingsLayerTest, HiddenOverlayLetsTouchesThroughAndItsSlidersRest) {
     EXPECT_FLOAT_EQ(tw::SimpleAudioEngine::getInstance()->getBackgroundMusicVolume(), 0);
 }
 
+TEST_F(SettingsLayerTest, ShrinkingOverlayTakesNoTouch) {
+    SettingsLayer* panel = showPanel(true);
+    auto* table = new TouchSetRecorder();
+    scene->addChild(table, -1);
+    table->release();
+    harness.advance(0.3);
+    panel->setIsVisible(false);
+    harness.advance(0.05);
+    ASSERT_GT(panel->getScale(), 0.5f);
+    const float volume = tw::SimpleAudioEngine::getInstance()->getBackgroundMusicVolume();
+    tapBox(kMandarin);
+    harness.touchDown(170, 220);  // on the music slider's track
+    harness.touchUp(170, 220);
+    EXPECT_FALSE(panel->isChineseOn());
+    EXPECT_FLOAT_EQ(tw::SimpleAudioEngine::getInstance()->getBackgroundMusicVolume(), volume);
+    EXPECT_EQ(table->began, 2);
+}
+
 TEST_F(SettingsLayerTest, ShowingAgainCancelsAHideStillRunning) {
     SettingsLayer* panel = showPanel(true);
     harness.advance(0.3);

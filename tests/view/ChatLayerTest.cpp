@@ -99,6 +99,24 @@ TEST_F(ChatLayerTest, TouchOutsideClosesWithoutReachingTheTable) {
     EXPECT_EQ(counter->touches, 1) << "a closed panel lets touches through";
 }
 
+// Neither the shrinking nor the hidden panel answers: its rows and buttons are out of play
+// and the touch goes on to the table.
+TEST_F(ChatLayerTest, ClosingAndClosedPanelTakeNoTouch) {
+    std::vector<std::string> said;
+    chat->setPhraseHandler([&said](const std::string& phrase) { said.push_back(phrase); });
+    chat->setIsVisible(false);
+    for (double wait : {0.1, 0.6}) {
+        SCOPED_TRACE(wait);
+        harness.advance(wait);
+        const int before = counter->touches;
+        clickRow(0);
+        harness.tap(255, 225);  // on the Mandarin button
+        EXPECT_TRUE(said.empty());
+        EXPECT_FALSE(chat->isShowingMandarin());
+        EXPECT_EQ(counter->touches, before + 2);
+    }
+}
+
 TEST_F(ChatLayerTest, TouchInsideThePanelKeepsItOpen) {
     const tw::Rect panelRect = chat->panelRect();
     harness.tap(panelRect.origin.x + 5, panelRect.origin.y + 5);

@@ -108,6 +108,38 @@ TEST_F(TouchDispatch, ADelegateRemovedDuringATouchIsNotCalledAgain) {
     EXPECT_EQ(journal, (Journal{"claims began"}));
 }
 
+// A delegate that can be switched out of sight, as a hidden overlay is.
+class Hideable : public Recorder {
+  public:
+    using Recorder::Recorder;
+    bool isTouchable() const override { return shown; }
+    bool shown = true;
+};
+
+TEST_F(TouchDispatch, HiddenDelegatesAreOfferedNoNewTouch) {
+    Hideable overlay("overlay", journal, true), table("table", journal, false);
+    dispatcher.addTargetedDelegate(&overlay, -128, true);
+    dispatcher.addStandardDelegate(&table, 0);
+    overlay.shown = false;
+    tap();
+    EXPECT_EQ(journal, (Journal{"table set began", "table set ended"}));
+    journal.clear();
+    overlay.shown = true;
+    dispatcher.handle({TouchPhase::Began, 0, Point(1, 1)});
+    overlay.shown = false;  // hiding during a touch still lets the claimer finish it
+    dispatcher.handle({TouchPhase::Ended, 0, Point(1, 1)});
+    EXPECT_EQ(journal, (Journal{"overlay began", "overlay ended"}));
+}
+
+TEST_F(TouchDispatch, TouchSetsGetTheEndOnlyOfTouchesTheySawBegin) {
+    Recorder early("early", journal, false), late("late", journal, false);
+    dispatcher.addStandardDelegate(&early, 0);
+    dispatcher.handle({TouchPhase::Began, 0, Point(1, 1)});
+    dispatcher.addStandardDelegate(&late, 0);
+    dispatcher.handle({TouchPhase::Ended, 0, Point(1, 1)});
+    EXPECT_EQ(journal, (Journal{"early set began", "early set ended"}));
+}
+
 TEST_F(TouchDispatch, TouchKnowsWhereItStartedAndWhereItWasBefore) {
     Touch touch(3, Point(1, 2));
     touch.moveTo(Point(4, 6));
@@ -146,6 +178,44 @@ TEST(LayerTouch, RegisteredOnlyWhileOnStage) {
     EXPECT_EQ(layer->ended, 1);
     layer->removeFromParent();
     EXPECT_FALSE(dispatcher->hasDelegate(layer));
+}
+
+// Each way a layer can be out of sight while still registered: it takes no touch then, and
+// takes them again once shown.
+TEST(LayerTouch, LayerOutOfSightTakesNoTouch) {
+    struct Case {
+        const char* name;
+        void (*hide)(Node* parent, Layer* layer);
+        void (*show)(Node* parent, Layer* layer);
+    };
+    const Case cases[] = {
+        {"itself hidden", [](Node*, Layer* l) { l->setVisible(false); },
+         [](Node*, Layer* l) { l->setVisible(true); }},
+        {"parent hidden", [](Node* p, Layer*) { p->setVisible(false); },
+         [](Node* p, Layer*) { p->setVisible(true); }},
+        {"parent scaled to nothing", [](Node* p, Layer*) { p->setScale(0); },
+         [](Node* p, Layer*) { p->setScale(1); }},
+        {"flattened on one axis", [](Node*, Layer* l) { l->setScaleY(0); },
+         [](Node*, Layer* l) { l->setScaleY(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessTestHarness harness;
+        Scene* scene = Scene::create();
+        Layer* parent = Layer::create();
+        scene->addChild(parent);
+        auto* layer = new DimmingLayer(Rect(0, 0, 480, 320));
+        layer->autorelease();
+        layer->setTouchEnabled(true);
+        parent->addChild(layer);
+        harness.runWithScene(scene);
+        c.hide(parent, layer);
+        harness.tap(10, 10);
+        EXPECT_EQ(layer->ended, 0);
+        c.show(parent, layer);
+        harness.tap(10, 10);
+        EXPECT_EQ(layer->ended, 1);
+    }
 }
 
 }  // namespace
