@@ -186,6 +186,20 @@ TEST_F(LoopbackConnectionTest, ServerClosingIsReportedWithinTwoSeconds) {
     EXPECT_FALSE(scheduler.isScheduled(wrapper.get(), "RemoteRecvData"));
 }
 
+TEST_F(LoopbackConnectionTest, AFloodTheClientDoesNotTakeOffDropsTheConnection) {
+    connectAndLogOn();
+    // No receive tick runs: the worker queues up to its limit, then closes the connection.
+    const Bytes flood(64 * 1024, 0x66);
+    for (int i = 0; i < 16 && peer.sendBytes(flood); ++i) {
+    }
+    ASSERT_TRUE(waitForWorkerEnd(*wrapper->getSocket(), 30.0));
+    EXPECT_TRUE(log.contains("received more than it can hold"));
+    EXPECT_LE(wrapper->getRecvQueueBytes(), SocketDataWrapper::kMaxRecvQueueBytes);
+    EXPECT_TRUE(peer.waitForClose());
+    tick(20);
+    EXPECT_EQ(errors.texts, std::vector<std::string>{kFailedText});
+}
+
 TEST_F(LoopbackConnectionTest, RefusedConnectionIsReportedToTheRoomListener) {
     RecordingListener listener;
     wrapper->setRoomListener(&listener);
