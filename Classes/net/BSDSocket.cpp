@@ -135,10 +135,9 @@ BSDSocket::PassResult BSDSocket::runPass(tw::RefPtr<SocketData>& pending) {
         return PassResult::Failed;
     }
     // A packet that could not be written in the last pass is kept, so packets leave in order.
-    if (!pending) {
-        pending = takeSendData();
-        if (pending && pending->getLength() == 0) pending.reset();
-    }
+    // Empty packets are skipped here: the wake-up that announced them may also have been for
+    // the packets behind them.
+    while (!pending && (pending = takeSendData()) && pending->getLength() == 0) pending.reset();
     const int fd = getSocket();
     pollfd fds[2] = {{fd, static_cast<short>(POLLIN | (pending ? POLLOUT : 0)), 0},
                      {m_nWakeFd, POLLIN, 0}};

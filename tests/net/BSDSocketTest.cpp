@@ -62,9 +62,10 @@ TEST(BSDSocketResolveTest, ResolvesDottedAndNamedHosts) {
 TEST_F(BSDSocketTest, ChunksArriveAsReceivedAndPacketsAreWrittenWhole) {
     connectToPeer();
     EXPECT_EQ(delegate.events(), Events{"connected"});
+    ASSERT_TRUE(waitForWorkerWait(*socket));
     Bytes big = pattern(8192, 3);
     Bytes small = pattern(10, 99);
-    delegate.queuePacket({});  // taken, but nothing is written
+    delegate.queuePacket({});  // taken, but nothing is written; one wake-up covers all three
     delegate.queuePacket(big);
     delegate.queuePacket(small);
     socket->wakeUp();
