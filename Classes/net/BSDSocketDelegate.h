@@ -17,5 +17,5 @@ class BSDSocketDelegate {
     // The next packet to write, or none. A packet of length 0 is taken but nothing is written.
     virtual tw::RefPtr<SocketData> getSocketSendData() { return {}; }
     // One received chunk of 1 to SOCKET_BUFFER bytes, exactly as recv returned it.
-    virtual void socketDidReadData(const char* pData, int nLength) {}
+    virtual void socketDidReadData(const char* /*pData*/, int /*nLength*/) {}
 };

@@ -231,7 +231,7 @@ void appendItem(AnalyseItemArray& AnalyseItemArray, const tagAnalyseItem& Analys
 
 bool LocalGameLogic::analyseCard(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
                                  BYTE cbWeaveCount, AnalyseItemArray& AnalyseItemArray,
-                                 WORD wChairID) const {
+                                 WORD /*wChairID*/) const {
     return analyseCard(cbCardIndex, WeaveItem, cbWeaveCount, AnalyseItemArray);
 }
 
@@ -282,22 +282,23 @@ BYTE LocalGameLogic::estimatePengCard(const BYTE cbCardIndex[MAX_INDEX], BYTE cb
 }
 
 BYTE LocalGameLogic::estimateGangCard(const BYTE cbCardIndex[MAX_INDEX],
-                                      const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
-                                      BYTE cbCurrentCard, WORD wChairID, bool bFlag) const {
+                                      const tagWeaveItem /*WeaveItem*/[], BYTE /*cbWeaveCount*/,
+                                      BYTE cbCurrentCard, WORD /*wChairID*/, bool /*bFlag*/) const {
     if (!TW_PRECONDITION(LOGIC_SOURCE, isValidCard(cbCurrentCard))) return WIK_NULL;
     return cbCardIndex[switchToCardIndex(cbCurrentCard)] == 3 ? WIK_GANG : WIK_NULL;
 }
 
 BYTE LocalGameLogic::analyseGangCard(const BYTE cbCardIndex[MAX_INDEX],
                                      const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
-                                     tagGangCardResult& GangCardResult, WORD wChairID,
+                                     tagGangCardResult& GangCardResult, WORD /*wChairID*/,
                                      bool bUserListen, const BYTE cbKouCard[], BYTE cbKouCount,
                                      BYTE cbCurrentCard) const {
     if (!TW_PRECONDITION(LOGIC_SOURCE, cbWeaveCount<=MAX_WEAVE)) return WIK_NULL;
     BYTE cbActionMask = WIK_NULL;
+    const char* const function = __func__;
     auto appendGangCard = [&](BYTE cbCardData) {
-        if (!TW_PRECONDITION(LOGIC_SOURCE,
-                             GangCardResult.cbCardCount<CountArray(GangCardResult.cbCardData))) {
+        if (!TW_PRECONDITION_IN(LOGIC_SOURCE, function,
+                                GangCardResult.cbCardCount<CountArray(GangCardResult.cbCardData))) {
             return;
         }
         GangCardResult.cbCardData[GangCardResult.cbCardCount++] = cbCardData;
@@ -323,7 +324,7 @@ BYTE LocalGameLogic::analyseGangCard(const BYTE cbCardIndex[MAX_INDEX],
 }
 
 BYTE LocalGameLogic::analyseChiHuCard(const BYTE cbCardIndex[MAX_INDEX],
-                                      const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
+                                      const tagWeaveItem /*WeaveItem*/[], BYTE cbWeaveCount,
                                       BYTE cbCurrentCard, CChiHuRight& ChiHuRight) const {
     ChiHuRight.SetEmpty();
     if (!TW_PRECONDITION(LOGIC_SOURCE, cbCurrentCard != 0)) return WIK_NULL;
@@ -438,7 +439,7 @@ void LocalGameLogic::scoreSevenPairs(CChiHuRight& ChiHuRight, CChiHuRight& ChiHu
     if (m_bXiaoSanYuan[wChairID]) ChiHuSubRight.orEqualWithRightData(CHR_XIAO_SAN_YUAN);
 }
 
-bool LocalGameLogic::isQiXiaoDui(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
+bool LocalGameLogic::isQiXiaoDui(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem /*WeaveItem*/[],
                                  BYTE cbWeaveCount) const {
     if (cbWeaveCount != 0) return false;
     for (BYTE i = 0; i < MAX_INDEX; ++i) {
@@ -558,7 +559,7 @@ bool LocalGameLogic::isXiaoSY(const tagAnalyseItem& AnalyseItem) const {
 }
 
 BYTE LocalGameLogic::analyseTingCard(const BYTE cbCardIndex[MAX_INDEX],
-                                     const tagWeaveItem WeaveItem[], BYTE cbWeaveCount) const {
+                                     const tagWeaveItem /*WeaveItem*/[], BYTE cbWeaveCount) const {
     BYTE cbDiscardIndex = 0;
     BYTE cbWinIndex = 0;
     return HandShape::findReadyPair(cbCardIndex, cbWeaveCount, cbDiscardIndex, cbWinIndex)
@@ -623,7 +624,7 @@ BYTE LocalGameLogic::analyseCouCard(const BYTE cbCardIndex[MAX_INDEX],
 
 bool LocalGameLogic::IsMingGang(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
                                 BYTE cbWeaveCount, BYTE cbRemoveCount, BYTE cbRemoveIndex,
-                                WORD wChairID, bool bFlag) {
+                                WORD wChairID, bool /*bFlag*/) {
     if (!TW_PRECONDITION(LOGIC_SOURCE, cbRemoveIndex<MAX_INDEX)) return false;
     if (!TW_PRECONDITION(LOGIC_SOURCE, cbCardIndex[cbRemoveIndex]>=cbRemoveCount)) return false;
     if (!TW_PRECONDITION(LOGIC_SOURCE, cbWeaveCount<=MAX_WEAVE)) return false;

@@ -76,7 +76,7 @@ bool DeviceRegistration::sendIfNeeded() {
     return true;
 }
 
-void DeviceRegistration::handleResponse(tw::HttpClient* sender, tw::HttpResponse* response) {
+void DeviceRegistration::handleResponse(tw::HttpClient* /*sender*/, tw::HttpResponse* response) {
     if (response == nullptr) return;
     const tw::HttpRequest* request = response->getHttpRequest();
     if (request != nullptr && !request->getTag().empty()) {

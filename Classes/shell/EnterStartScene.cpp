@@ -30,7 +30,7 @@ bool EnterStartScene::init() {
     return true;
 }
 
-void EnterStartScene::update(float dt) {
+void EnterStartScene::update(float /*dt*/) {
     // The first update runs before the first frame is drawn; load once the picture shows.
     if (++m_nUpdates < 2) return;
     unscheduleUpdate();

@@ -57,9 +57,9 @@ void GameSettingsLayer::addMenu(float winWidth, float winHeight) {
     addChild(menu, 1);
 }
 
-void GameSettingsLayer::backCallback(tw::Ref* sender) { tw::Director::getInstance()->popScene(); }
+void GameSettingsLayer::backCallback(tw::Ref* /*sender*/) { tw::Director::getInstance()->popScene(); }
 
-void GameSettingsLayer::logoutCallback(tw::Ref* sender) {
+void GameSettingsLayer::logoutCallback(tw::Ref* /*sender*/) {
     tw::UserDefault& settings = tw::UserDefault::shared();
     settings.setBoolForKey(SettingKeys::kIsAutoLogin, false);
     settings.setBoolForKey(SettingKeys::kIsForgetPass, false);

@@ -107,7 +107,7 @@ void MainSysMenu::onEnter() {
             app != nullptr ? app->secondsSinceStart() * 1000 : 0.0);
 }
 
-void MainSysMenu::update(float dt) {
+void MainSysMenu::update(float /*dt*/) {
     unscheduleUpdate();
     DeviceRegistration::sendIfNeeded();
 }
@@ -116,21 +116,21 @@ void MainSysMenu::onHttpRequestCompleted(tw::HttpClient* sender, tw::HttpRespons
     DeviceRegistration::handleResponse(sender, response);
 }
 
-void MainSysMenu::networkGameCallback(tw::Ref* sender) {
+void MainSysMenu::networkGameCallback(tw::Ref* /*sender*/) {
     if (GameApplication* app = GameApplication::shared()) app->isNetworkGame = true;
     openNetworkGame();
 }
 
-void MainSysMenu::LocalGameCallback(tw::Ref* sender) {
+void MainSysMenu::LocalGameCallback(tw::Ref* /*sender*/) {
     if (GameApplication* app = GameApplication::shared()) app->isNetworkGame = false;
     openLocalGame();
 }
 
-void MainSysMenu::SettingsCallback(tw::Ref* sender) {
+void MainSysMenu::SettingsCallback(tw::Ref* /*sender*/) {
     tw::Director::getInstance()->pushScene(GameSettingsLayer::scene(), true);
 }
 
-void MainSysMenu::menuCloseCallback(tw::Ref* sender) { tw::Director::getInstance()->end(); }
+void MainSysMenu::menuCloseCallback(tw::Ref* /*sender*/) { tw::Director::getInstance()->end(); }
 
 void MainSysMenu::openNetworkGame() {
     // Replaced by a push of the login scene once the network game path is built.

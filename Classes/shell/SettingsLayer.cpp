@@ -137,17 +137,17 @@ void SettingsLayer::effectsSliderChanged(Slider* slider) {
     if (!m_bBuilding) m_fEffectsVolume = slider->GetValue();
 }
 
-void SettingsLayer::checkPowerClick(tw::Ref* item) {
+void SettingsLayer::checkPowerClick(tw::Ref* /*item*/) {
     m_bIsPower = !m_bIsPower;
     showTick(m_pPowerItem, m_bIsPower);
 }
 
-void SettingsLayer::checkLookenClick(tw::Ref* item) {
+void SettingsLayer::checkLookenClick(tw::Ref* /*item*/) {
     m_bIsLooken = !m_bIsLooken;
     showTick(m_pLookenItem, m_bIsLooken);
 }
 
-void SettingsLayer::checkPuTongClick(tw::Ref* item) {
+void SettingsLayer::checkPuTongClick(tw::Ref* /*item*/) {
     m_bIsChinese = !m_bIsChinese;
     showTick(m_pPuTongItem, m_bIsChinese);
     showTick(m_pXiangYangItem, !m_bIsChinese);

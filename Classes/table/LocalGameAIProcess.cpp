@@ -100,9 +100,9 @@ void LocalGameAIProcess::sendCardEvent(GameSendCard* pSendCard) {
                     kOwnTurnActionDelay);
 }
 
-void LocalGameAIProcess::outCardEvent(GameOutCard* pOutCard) {}
+void LocalGameAIProcess::outCardEvent(GameOutCard* /*pOutCard*/) {}
 
-void LocalGameAIProcess::operateNofifyEvent(tw::Ref* pSender, GameOperateNotify* pOperateNotify) {
+void LocalGameAIProcess::operateNofifyEvent(tw::Ref* /*pSender*/, GameOperateNotify* pOperateNotify) {
     performSelector(&LocalGameAIProcess::delayoperateNofifyEvent, pOperateNotify, kAnswerDelay);
 }
 
@@ -139,9 +139,9 @@ void LocalGameAIProcess::reactToOwnClaim() {
     }
 }
 
-void LocalGameAIProcess::gameEndEvent(GameEndInfo* pGameEnd) {}
+void LocalGameAIProcess::gameEndEvent(GameEndInfo* /*pGameEnd*/) {}
 
-void LocalGameAIProcess::listenCardEvent(GameListenCard* pListenCard) {}
+void LocalGameAIProcess::listenCardEvent(GameListenCard* /*pListenCard*/) {}
 
 // The first open hand of a declared opponent tells which tiles it waits for.
 void LocalGameAIProcess::gameUpdateCard(GameListenCard* pListenCard) {

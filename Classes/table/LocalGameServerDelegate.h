@@ -15,12 +15,12 @@ class LocalGameServerDelegate {
   public:
     virtual ~LocalGameServerDelegate() = default;
 
-    virtual void gameStartEvent(GameStartInfo* info) {}
-    virtual void sendCardEvent(GameSendCard* card) {}
-    virtual void outCardEvent(GameOutCard* card) {}
-    virtual void operateNofifyEvent(GameOperateNotify* notify) {}
-    virtual void operateResultEvent(GameOperateResult* result) {}
-    virtual void gameEndEvent(GameEndInfo* info) {}
-    virtual void listenCardEvent(GameListenCard* card) {}
-    virtual void gameUpdateCard(GameListenCard* card) {}
+    virtual void gameStartEvent(GameStartInfo* /*info*/) {}
+    virtual void sendCardEvent(GameSendCard* /*card*/) {}
+    virtual void outCardEvent(GameOutCard* /*card*/) {}
+    virtual void operateNofifyEvent(GameOperateNotify* /*notify*/) {}
+    virtual void operateResultEvent(GameOperateResult* /*result*/) {}
+    virtual void gameEndEvent(GameEndInfo* /*info*/) {}
+    virtual void listenCardEvent(GameListenCard* /*card*/) {}
+    virtual void gameUpdateCard(GameListenCard* /*card*/) {}
 };

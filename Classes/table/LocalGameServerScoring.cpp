@@ -34,7 +34,7 @@ LONG subRightTimes(const CChiHuRight& ChiHuSubRight) {
 
 }  // namespace
 
-bool LocalGameServer::OnEventGameEnd(void* pNode) {
+bool LocalGameServer::OnEventGameEnd(void* /*pNode*/) {
     CMD_S_GameEnd GameEnd{};
     GameEnd.wLeftUser = INVALID_CHAIR;
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {

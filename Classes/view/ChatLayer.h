@@ -42,7 +42,7 @@ class ChatLayer : public tw::Layer, public tw::ListViewDelegate {
     unsigned numberOfRowsInListView(tw::ListView* listView) override;
     tw::Node* listViewCellForRow(tw::ListView* listView, unsigned row) override;
     void listViewDidClickRow(tw::ListView* listView, unsigned row) override;
-    void listViewDidScroll(tw::ListView* listView, float offset) override {}
+    void listViewDidScroll(tw::ListView* /*listView*/, float /*offset*/) override {}
 
     void registerWithTouchDispatcher() override;
     bool touchBegan(tw::Touch* touch) override;

@@ -120,7 +120,7 @@ class SparrowCardControl : public tw::Ref {
     void growHandOffsetByMeld(tw::Size tile);
     void rearrangeHand();
     void playClaimVoice(std::uint8_t code, std::uint8_t card) const;
-    void placeOpenTile(CardSprite* tile, int i, int count, int zOrder);
+    void placeOpenTile(CardSprite* tile, int i, int zOrder);
     void redrawOpenedMelds();
 
     SparrowUserType m_userType = SPARROW_USER_OWN;

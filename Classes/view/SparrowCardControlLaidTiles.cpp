@@ -403,7 +403,7 @@ int SparrowCardControl::isExistInPengSheet(std::uint8_t card) const {
 
 // ---- opened hand ------------------------------------------------------------------------
 
-void SparrowCardControl::placeOpenTile(CardSprite* tile, int i, int count, int zOrder) {
+void SparrowCardControl::placeOpenTile(CardSprite* tile, int i, int zOrder) {
     const tw::Size win = winSize();
     const tw::Size size = tile->tileSize();
     const float along = i * (size.height - 5) + m_fHandOffset;
@@ -431,11 +431,11 @@ void SparrowCardControl::displayListenCard(const std::uint8_t* cards, int count)
     for (int i = 0; i < zeros; ++i) {
         CardSprite* tile =
             CardSprite::spriteWithCard(CardSprite::kFaceDownCard, m_openHandSheet, false);
-        if (tile) placeOpenTile(tile, i, count, count - i);
+        if (tile) placeOpenTile(tile, i, count - i);
     }
     for (int k = zeros; k < count; ++k) {
         CardSprite* tile = CardSprite::spriteWithCard(cards[k - zeros], m_openHandSheet, false);
-        if (tile) placeOpenTile(tile, k, count, count - k - zeros);
+        if (tile) placeOpenTile(tile, k, count - k - zeros);
     }
     m_handSheet->removeAllChildren();
 }

@@ -17,7 +17,7 @@ const tw::Color4B kVeilColor{0, 0, 0, 125};
 }
 
 AlertView* AlertView::alertView(const std::string& title, const std::string& message,
-                                AlertViewDelegate* delegate, const char* okTitle,
+                                AlertViewDelegate* delegate, const char* /*okTitle*/,
                                 const char* cancelTitle) {
     return tw::create<AlertView>(&AlertView::initAlertView, title, message, delegate, cancelTitle);
 }
@@ -81,12 +81,12 @@ void AlertView::show() {
     running->addChild(this, kShowZOrder);
 }
 
-void AlertView::okMenuItemCallback(tw::Ref* item) {
+void AlertView::okMenuItemCallback(tw::Ref* /*item*/) {
     if (m_pDelegate != nullptr) m_pDelegate->alertViewOKClickokMenuItemCallback(this);
     close();
 }
 
-void AlertView::cancelMenuItemCallback(tw::Ref* item) {
+void AlertView::cancelMenuItemCallback(tw::Ref* /*item*/) {
     if (m_pDelegate != nullptr) m_pDelegate->alertViewCancelMenuItemCallback(this);
     close();
 }

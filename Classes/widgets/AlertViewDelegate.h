@@ -9,6 +9,6 @@ class AlertViewDelegate {
   public:
     virtual ~AlertViewDelegate() = default;
 
-    virtual void alertViewOKClickokMenuItemCallback(AlertView* alertView) {}
-    virtual void alertViewCancelMenuItemCallback(AlertView* alertView) {}
+    virtual void alertViewOKClickokMenuItemCallback(AlertView* /*alertView*/) {}
+    virtual void alertViewCancelMenuItemCallback(AlertView* /*alertView*/) {}
 };

@@ -135,6 +135,6 @@ void Slider::touchMoved(tw::Touch* touch) {
     setValueByX(p.x);
 }
 
-void Slider::touchEnded(tw::Touch* touch) { m_bIsTracking = false; }
+void Slider::touchEnded(tw::Touch* /*touch*/) { m_bIsTracking = false; }
 
-void Slider::touchCancelled(tw::Touch* touch) { m_bIsTracking = false; }
+void Slider::touchCancelled(tw::Touch* /*touch*/) { m_bIsTracking = false; }

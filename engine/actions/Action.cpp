@@ -44,7 +44,7 @@ void ActionInstant::startWithTarget(Node* target) {
     m_done = false;
 }
 
-void ActionInstant::step(double elapsed) {
+void ActionInstant::step(double /*elapsed*/) {
     if (m_done) return;
     m_done = true;
     execute();

@@ -9,7 +9,7 @@ class DelayTime : public ActionInterval {
   public:
     static DelayTime* create(float duration);
     explicit DelayTime(float duration) : ActionInterval(duration) {}
-    void update(float t) override {}
+    void update(float /*t*/) override {}
     DelayTime* clone() const override;
     DelayTime* reverse() const override { return clone(); }
 };

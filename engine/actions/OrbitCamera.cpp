@@ -6,7 +6,7 @@
 
 namespace tw {
 
-OrbitCamera* OrbitCamera::create(float duration, float radius, float deltaRadius, float angleZ,
+OrbitCamera* OrbitCamera::create(float duration, float /*radius*/, float /*deltaRadius*/, float angleZ,
                                  float deltaAngleZ, float angleX, float deltaAngleX) {
     auto* action = new OrbitCamera(duration, angleZ, deltaAngleZ, angleX, deltaAngleX);
     action->autorelease();

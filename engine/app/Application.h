@@ -47,7 +47,7 @@ class Application {
   protected:
     // Adds the program's own options to the engine's; run() parses them together, so that
     // --help lists them and their errors read alike.
-    virtual void describeOptions(CLI::App& app) {}
+    virtual void describeOptions(CLI::App& /*app*/) {}
 
   private:
     int runWindow();

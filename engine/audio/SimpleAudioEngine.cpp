@@ -25,7 +25,7 @@ void SimpleAudioEngine::playBackgroundMusic(const std::string& file, bool loop) 
     if (Backend* b = backend(); b && !file.empty()) b->playMusic(pathOf(file), loop);
 }
 
-void SimpleAudioEngine::stopBackgroundMusic(bool releaseData) {
+void SimpleAudioEngine::stopBackgroundMusic(bool /*releaseData*/) {
     if (Backend* b = backend()) b->stopMusic();
 }
 

@@ -40,5 +40,8 @@ private:
 
 // Evaluates to true when `expr` holds; otherwise reports it for `source` and evaluates to false:
 //   if (!TW_PRECONDITION("Classes/LocalGameLogic", cbCardCount <= MAX_COUNT)) return false;
-#define TW_PRECONDITION(source, expr) \
-    ((expr) ? true : (::tw::reportPrecondition((source), __func__, #expr), false))
+#define TW_PRECONDITION(source, expr) TW_PRECONDITION_IN(source, __func__, expr)
+// The same for a check inside a lambda, whose own __func__ is "operator()": `function` names
+// the operation that refuses.
+#define TW_PRECONDITION_IN(source, function, expr) \
+    ((expr) ? true : (::tw::reportPrecondition((source), (function), #expr), false))

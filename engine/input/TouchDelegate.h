@@ -17,15 +17,15 @@ class TouchDelegate {
     // overlay) is passed over, whatever its own hit test would say.
     virtual bool isTouchable() const { return true; }
 
-    virtual bool touchBegan(Touch* touch) { return false; }
-    virtual void touchMoved(Touch* touch) {}
-    virtual void touchEnded(Touch* touch) {}
-    virtual void touchCancelled(Touch* touch) {}
+    virtual bool touchBegan(Touch* /*touch*/) { return false; }
+    virtual void touchMoved(Touch* /*touch*/) {}
+    virtual void touchEnded(Touch* /*touch*/) {}
+    virtual void touchCancelled(Touch* /*touch*/) {}
 
-    virtual void touchesBegan(const std::vector<Touch*>& touches) {}
-    virtual void touchesMoved(const std::vector<Touch*>& touches) {}
-    virtual void touchesEnded(const std::vector<Touch*>& touches) {}
-    virtual void touchesCancelled(const std::vector<Touch*>& touches) {}
+    virtual void touchesBegan(const std::vector<Touch*>& /*touches*/) {}
+    virtual void touchesMoved(const std::vector<Touch*>& /*touches*/) {}
+    virtual void touchesEnded(const std::vector<Touch*>& /*touches*/) {}
+    virtual void touchesCancelled(const std::vector<Touch*>& /*touches*/) {}
 };
 
 }  // namespace tw

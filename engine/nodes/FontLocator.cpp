@@ -41,7 +41,7 @@ FontLocator& FontLocator::shared() {
     return locator;
 }
 
-std::string FontLocator::fontFileFor(const std::string& fontName) {
+std::string FontLocator::fontFileFor(const std::string& /*fontName*/) {
     if (!m_resolved) {
         m_file = lookUp();
         m_resolved = true;

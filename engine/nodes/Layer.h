@@ -33,10 +33,10 @@ class Layer : public Node, public TouchDelegate {
 
     // A layer takes new touches only while it shows on the stage.
     bool isTouchable() const override { return isShownOnStage(); }
-    bool touchBegan(Touch* touch) override { return false; }
-    void touchMoved(Touch* touch) override {}
-    void touchEnded(Touch* touch) override {}
-    void touchCancelled(Touch* touch) override {}
+    bool touchBegan(Touch* /*touch*/) override { return false; }
+    void touchMoved(Touch* /*touch*/) override {}
+    void touchEnded(Touch* /*touch*/) override {}
+    void touchCancelled(Touch* /*touch*/) override {}
 
     void onEnter() override;
     void onExit() override;

@@ -90,7 +90,7 @@ void Menu::touchMoved(Touch* touch) {
     if (m_selectedItem) m_selectedItem->selected();
 }
 
-void Menu::touchEnded(Touch* touch) {
+void Menu::touchEnded(Touch* /*touch*/) {
     if (!m_tracking) return;
     m_tracking = false;
     MenuItem* item = m_selectedItem;
@@ -100,7 +100,7 @@ void Menu::touchEnded(Touch* touch) {
     item->activate();
 }
 
-void Menu::touchCancelled(Touch* touch) {
+void Menu::touchCancelled(Touch* /*touch*/) {
     if (!m_tracking) return;
     m_tracking = false;
     if (m_selectedItem) m_selectedItem->unselected();

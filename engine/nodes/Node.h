@@ -115,7 +115,7 @@ class Node : public Ref {
     void scheduleUpdate();
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
-    virtual void update(float dt) {}
+    virtual void update(float /*dt*/) {}
     // Calls `callback` every `interval` seconds (0: every frame) until unscheduled; a new
     // callback for the same key replaces the old one.
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);
@@ -138,8 +138,8 @@ class Node : public Ref {
     // Drawing: visit() draws this node and its children; draw() the node itself.
     virtual void visit(RenderContext& context, const AffineTransform& parentToWorld,
                        std::uint8_t parentOpacity, const Color3B& parentColor);
-    virtual void draw(RenderContext& context, const AffineTransform& toWorld, std::uint8_t opacity,
-                      const Color3B& color) {}
+    virtual void draw(RenderContext& /*context*/, const AffineTransform& /*toWorld*/, std::uint8_t /*opacity*/,
+                      const Color3B& /*color*/) {}
 
     // Nodes alive in the process (every Node and subclass).
     static long liveNodeCount();

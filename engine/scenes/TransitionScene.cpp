@@ -19,8 +19,8 @@ void TransitionScene::advance(float dt) { m_elapsed += dt; }
 
 bool TransitionScene::isFinished() const { return m_elapsed >= m_duration - 1e-6; }
 
-void TransitionScene::visit(RenderContext& context, const AffineTransform& parentToWorld,
-                            std::uint8_t parentOpacity, const Color3B& parentColor) {
+void TransitionScene::visit(RenderContext& context, const AffineTransform& /*parentToWorld*/,
+                            std::uint8_t /*parentOpacity*/, const Color3B& /*parentColor*/) {
     float progress = m_duration > 0 ? static_cast<float>(std::min(1.0, m_elapsed / m_duration)) : 1;
     drawProgress(context, progress);
 }

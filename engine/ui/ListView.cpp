@@ -99,7 +99,7 @@ void ListView::touchEnded(Touch* touch) {
     if (row >= 0) m_delegate->listViewDidClickRow(this, static_cast<unsigned>(row));
 }
 
-void ListView::touchCancelled(Touch* touch) { m_dragging = false; }
+void ListView::touchCancelled(Touch* /*touch*/) { m_dragging = false; }
 
 void ListView::visit(RenderContext& context, const AffineTransform& parentToWorld,
                      std::uint8_t parentOpacity, const Color3B& parentColor) {

@@ -16,8 +16,8 @@ class ListViewDelegate {
     virtual unsigned numberOfRowsInListView(ListView* listView) = 0;
     // A new node for the row; the list places it (anchor bottom left) and owns it.
     virtual Node* listViewCellForRow(ListView* listView, unsigned row) = 0;
-    virtual void listViewDidClickRow(ListView* listView, unsigned row) {}
-    virtual void listViewDidScroll(ListView* listView, float offset) {}
+    virtual void listViewDidClickRow(ListView* /*listView*/, unsigned /*row*/) {}
+    virtual void listViewDidScroll(ListView* /*listView*/, float /*offset*/) {}
 };
 
 // A vertical list of rows of one height inside a clipped rectangle, row 0 at the top. A drag

@@ -14,10 +14,10 @@ class TextField;
 class TextFieldDelegate {
   public:
     virtual ~TextFieldDelegate() = default;
-    virtual void textFieldKeyboardWillShow(TextField* field, const Rect& keyboard) {}
-    virtual void textFieldKeyboardWillHide(TextField* field, const Rect& keyboard) {}
-    virtual void textFieldTextChanged(TextField* field) {}
-    virtual void textFieldDidReturn(TextField* field) {}
+    virtual void textFieldKeyboardWillShow(TextField* /*field*/, const Rect& /*keyboard*/) {}
+    virtual void textFieldKeyboardWillHide(TextField* /*field*/, const Rect& /*keyboard*/) {}
+    virtual void textFieldTextChanged(TextField* /*field*/) {}
+    virtual void textFieldDidReturn(TextField* /*field*/) {}
 };
 
 // A one-line text input: shows its placeholder (grey) while empty, its text otherwise, or one

@@ -218,4 +218,24 @@ TEST(OwnKong, RefusesMoreMeldsThanASeatHas) {
     EXPECT_EQ(result.cbCardCount, 0);
 }
 
+// The result must come in empty; a full one is refused and reported under the operation's
+// name, also from the helper that appends each kong.
+TEST(OwnKong, AFullResultIsRefusedInTheOperationsName) {
+    LocalGameLogic logic;
+    auto hand = counts("11 11 11 11 35 35 35 35 21 22");
+    tagGangCardResult result = {};
+    result.cbCardCount = 4;
+    tw::PreconditionCapture capture;
+    EXPECT_EQ(logic.analyseGangCard(hand.data(), nullptr, 0, result, 0, false, nullptr, 0, 0x21),
+              WIK_NULL);
+    ASSERT_EQ(capture.reports().size(), 2u);
+    for (const tw::PreconditionReport& report : capture.reports()) {
+        EXPECT_EQ(report.source, "Classes/LocalGameLogic");
+        EXPECT_EQ(report.function, "analyseGangCard");
+    }
+    EXPECT_TRUE(
+        capture.contains("GangCardResult.cbCardCount<CountArray(GangCardResult.cbCardData)"));
+    EXPECT_EQ(result.cbCardCount, 4);
+}
+
 }  // namespace

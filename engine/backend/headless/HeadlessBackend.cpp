@@ -45,8 +45,8 @@ std::vector<std::uint32_t> codePoints(const std::string& utf8) {
 
 HeadlessBackend::HeadlessBackend() = default;
 
-bool HeadlessBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
-                                 const std::string& title) {
+bool HeadlessBackend::openWindow(int pixelWidth, int pixelHeight, Size /*designSize*/,
+                                 const std::string& /*title*/) {
     m_pixelWidth = pixelWidth;
     m_pixelHeight = pixelHeight;
     return true;
@@ -59,7 +59,7 @@ void HeadlessBackend::pollEvents(InputEvents& events) {
     m_input = InputEvents();
 }
 
-void HeadlessBackend::beginFrame(Color4B clearColor) { m_frame.clear(); }
+void HeadlessBackend::beginFrame(Color4B /*clearColor*/) { m_frame.clear(); }
 
 void HeadlessBackend::drawQuad(const QuadCommand& quad) {
     DrawRecord record;
@@ -95,7 +95,7 @@ void HeadlessBackend::drawRect(const RectCommand& rect) {
     m_frame.push_back(std::move(record));
 }
 
-void HeadlessBackend::endFrame(bool capture) { m_lastFrame.swap(m_frame); }
+void HeadlessBackend::endFrame(bool /*capture*/) { m_lastFrame.swap(m_frame); }
 
 TextureHandle HeadlessBackend::addTexture(int pixelWidth, int pixelHeight,
                                           const std::string& name) {

@@ -64,14 +64,14 @@ class HeadlessBackend : public Backend {
     int windowPixelWidth() const override { return m_pixelWidth; }
     int windowPixelHeight() const override { return m_pixelHeight; }
     void pollEvents(InputEvents& events) override;
-    void startTextInput(const Rect& area) override { m_textInput = true; }
+    void startTextInput(const Rect& /*area*/) override { m_textInput = true; }
     void stopTextInput() override { m_textInput = false; }
 
     void beginFrame(Color4B clearColor) override;
     void drawQuad(const QuadCommand& quad) override;
     void drawRect(const RectCommand& rect) override;
     void endFrame(bool capture) override;
-    bool readPixels(PixelImage& image) override { return false; }
+    bool readPixels(PixelImage& /*image*/) override { return false; }
 
     TextureHandle loadPicture(const std::string& path) override;
     TextureHandle renderText(const std::string& utf8, const TextStyle& style) override;

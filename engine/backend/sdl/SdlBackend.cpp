@@ -102,7 +102,7 @@ struct SdlBackend::Impl {
 SdlBackend::SdlBackend(Mode mode, const Clock& clock)
     : m_impl(std::make_unique<Impl>()), m_mode(mode), m_clock(clock) {}
 
-SdlBackend::~SdlBackend() { closeWindow(); }
+SdlBackend::~SdlBackend() { releaseAll(); }
 
 bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
                             const std::string& title) {
@@ -149,7 +149,9 @@ bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
     return true;
 }
 
-void SdlBackend::closeWindow() {
+void SdlBackend::closeWindow() { releaseAll(); }
+
+void SdlBackend::releaseAll() {
     Impl& impl = *m_impl;
     if (impl.audioOpen) {
         Mix_HaltChannel(-1);

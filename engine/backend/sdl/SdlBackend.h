@@ -13,7 +13,7 @@ namespace tw {
 // software renderer drawing into a memory surface, which needs no display), SDL_image for
 // pictures, SDL_ttf for text, SDL_mixer for music and effects. The design surface is shown
 // letterboxed with its aspect kept; the mouse is touch 0. Offscreen there is no sound.
-class SdlBackend : public Backend {
+class SdlBackend final : public Backend {
   public:
     enum class Mode { Window, Offscreen };
     // `clock` gives the time (not owned).
@@ -56,6 +56,10 @@ class SdlBackend : public Backend {
 
   private:
     struct Impl;
+
+    // Frees the audio, fonts, textures, renderer and window and stops SDL; the destructor
+    // calls it directly, never through the virtual closeWindow().
+    void releaseAll();
 
     std::unique_ptr<Impl> m_impl;
     Mode m_mode;
