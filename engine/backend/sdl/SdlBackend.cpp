@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -99,6 +100,17 @@ struct SdlBackend::Impl {
     }
 };
 
+namespace {
+
+// SDL falls back to its offscreen or dummy video driver when no display answers; a window
+// on those shows nothing to anyone.
+bool showsPictures(const char* videoDriver) {
+    return videoDriver && std::strcmp(videoDriver, "offscreen") != 0 &&
+           std::strcmp(videoDriver, "dummy") != 0;
+}
+
+}  // namespace
+
 SdlBackend::SdlBackend(Mode mode, const Clock& clock)
     : m_impl(std::make_unique<Impl>()), m_mode(mode), m_clock(clock) {}
 
@@ -112,11 +124,19 @@ bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
     m_pixelHeight = pixelHeight;
     Uint32 systems = m_mode == Mode::Window ? SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER : 0;
     if (SDL_Init(systems) != 0) {
-        log("SDL could not start: %s", SDL_GetError());
+        if (m_mode == Mode::Window) {
+            log("no display could be opened: %s", SDL_GetError());
+        } else {
+            log("SDL could not start: %s", SDL_GetError());
+        }
         return false;
     }
     impl.videoStarted = true;
     if (m_mode == Mode::Window) {
+        if (!showsPictures(SDL_GetCurrentVideoDriver())) {
+            log("no display could be opened (SDL video driver: %s)", SDL_GetCurrentVideoDriver());
+            return false;
+        }
         impl.window =
             SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              pixelWidth, pixelHeight, SDL_WINDOW_RESIZABLE);
