@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "Classes/platform/GlobalUserData.h"
+#include "Classes/view/ChatPhraseText.h"
 #include "Classes/view/TableAppFacts.h"
 #include "Classes/view/ViewSeat.h"
 #include "engine/actions/Actions.h"
@@ -44,32 +46,37 @@ constexpr float kFlipTime = 0.25f;
 constexpr float kTouchWidth = 41;
 constexpr float kTouchHeight = 70;
 
-const std::array<const char*, UserFaceInfo::kPhraseCount> kPhrases = {
-    "邪活撒子邪活，好好打你牌⋯",
-    "莫走撒，再玩一海满！",
-    "大家好,很高兴见到各位！",
-    "真滴不好意思，你们慢玩⋯",
-    "跟你合作恩是欢谈滴很那~",
-    "赶紧出牌，砸正着急人来~",
-    "你滴牌打神滴很那！",
-    "你是俩娃还是帅哥?",
-    "交个朋友搞吧，能告诉海滴电话号码⋯",
-    "下回再玩，我先撤滴~",
-    "拜拜，我会想念大家滴⋯⋯",
-    "咋又断线老来，这网络走场的很⋯",
-    "不要吵了,不要吵了,专心玩游戏⋯",
-    "不要走,决战到天亮！",
-    "大家好！很高兴见到各位！",
-    "各位真的不好意思,我要离开一会儿⋯",
-    "和你合作真实太愉快了！",
-    "快的啊,等到花儿都谢了！",
-    "你的牌打的太好了！",
-    "你是GG还是MM ？",
-    "我们交个朋友吧,能告诉我你的联系方式吗？",
-    "下次再玩吧,我要走了",
-    "再见了,我会想念大家的！",
-    "怎么又断线 网络怎么这么差~",
-};
+// The preset phrases, one a line of the phrase list; the build stops unless the list holds
+// exactly kPhraseCount non-empty lines.
+constexpr std::array<std::string_view, UserFaceInfo::kPhraseCount> splitPhrases(
+    std::string_view text) {
+    std::array<std::string_view, UserFaceInfo::kPhraseCount> lines{};
+    for (std::string_view& line : lines) {
+        const std::size_t end = text.find('\n');
+        line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+constexpr bool isPhraseList(std::string_view text) {
+    std::size_t lines = 0;
+    bool emptyLine = true;
+    for (char c : text) {
+        if (c == '\r') return false;
+        if (c == '\n') {
+            if (emptyLine) return false;
+            ++lines;
+        }
+        emptyLine = c == '\n';
+    }
+    return emptyLine && lines == UserFaceInfo::kPhraseCount;
+}
+
+static_assert(isPhraseList(kChatPhraseText),
+              "ChatPhrases.txt must hold exactly 24 non-empty lines, each ended by a newline");
+constexpr std::array<std::string_view, UserFaceInfo::kPhraseCount> kPhrases =
+    splitPhrases(kChatPhraseText);
 
 struct LevelStep {
     std::int64_t threshold;

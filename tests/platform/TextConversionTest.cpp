@@ -14,7 +14,8 @@
 
 namespace {
 
-// The preset chat phrases: twelve in the dialect, then twelve in Mandarin.
+// The preset chat phrases: twelve in the dialect, then twelve in Mandarin. A fixed copy, not
+// the game's list: the test pins the wire bytes of these exact texts against iconv.
 const char* const kPresetPhrases[24] = {
     "邪活撒子邪活，好好打你牌⋯",
     "莫走撒，再玩一海满！",

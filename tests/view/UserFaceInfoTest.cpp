@@ -110,6 +110,22 @@ TEST(PlayerLevel, HighestThresholdNotAboveTheExperienceWins) {
     }
 }
 
+// The phrases are the lines of the phrase list in clip order: the dialect list, then the
+// Mandarin one, each line whole and without its line end.
+TEST(PlayerChatPhrase, PhrasesAreTheListsLinesInClipOrder) {
+    const struct {
+        int index;
+        const char* text;
+    } cases[] = {
+        {0, "邪活撒子邪活，好好打你牌⋯"},
+        {11, "咋又断线老来，这网络走场的很⋯"},
+        {12, "不要吵了,不要吵了,专心玩游戏⋯"},
+        {19, "你是GG还是MM ？"},
+        {23, "怎么又断线 网络怎么这么差~"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UserFaceInfo::presetPhrase(c.index), c.text) << c.index;
+}
+
 TEST(PlayerChatPhrase, OnlyTextsLongerThanFifteenBytesMatchAPhrase) {
     EXPECT_EQ(UserFaceInfo::phraseIndexOfText(UserFaceInfo::presetPhrase(0)), 0);
     EXPECT_EQ(UserFaceInfo::phraseIndexOfText(UserFaceInfo::presetPhrase(23)), 23);

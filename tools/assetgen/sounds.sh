@@ -89,6 +89,6 @@ while IFS= read -r phrase; do
         speak "$phrase" "$dialect" "$gender" "$out/$(printf '%d%03d' "$gender" "$i").wav"
     done
     i=$((i + 1))
-done < "$here/chat_phrases.txt"
+done < "$here/../../Classes/view/ChatPhrases.txt"
 
 "$here/effects.sh" "$out" "${2}"
