@@ -179,9 +179,9 @@ int SparrowCardLayer::convertUserChirdId(int chair) const {
 
 SparrowCardControl* SparrowCardLayer::displayOfViewSeat(int viewSeat) const {
     switch (viewSeat) {
-        case ViewSeat::kOwn:
+        case SPARROW_USER_OWN:
             return m_ownDisplay;
-        case ViewSeat::kRight:
+        case SPARROW_USER_RIGHT:
             return m_rightDisplay;
         default:
             return m_leftDisplay;
@@ -191,10 +191,10 @@ SparrowCardControl* SparrowCardLayer::displayOfViewSeat(int viewSeat) const {
 void SparrowCardLayer::placeAtSeat(tw::Node* node, int viewSeat) const {
     const tw::Size win = winSize();
     switch (viewSeat) {
-        case ViewSeat::kOwn:
+        case SPARROW_USER_OWN:
             node->setPosition(win.width / 2, 110);
             break;
-        case ViewSeat::kRight:
+        case SPARROW_USER_RIGHT:
             node->setPosition(win.width - 90, 170);
             break;
         default:
@@ -237,7 +237,7 @@ void SparrowCardLayer::gameStartByInfo(GameStartInfo* record) {
     tw::RefPtr<GameStartInfo> keep(record);
     showSiceAction();
     const int banker = convertUserChirdId(record->wBankerUser);
-    const int n = banker == ViewSeat::kOwn ? 14 : 13;
+    const int n = banker == SPARROW_USER_OWN ? 14 : 13;
     std::vector<std::uint8_t> dealt(record->cbCardData, record->cbCardData + n);
     std::vector<std::uint8_t> work = dealt;
     std::vector<std::uint8_t> shown;
@@ -250,13 +250,13 @@ void SparrowCardLayer::gameStartByInfo(GameStartInfo* record) {
     m_ownDisplay->performSelector(&SparrowCardControl::displayActiveOfWashCard,
                                   CardValueList::create(dealt), kWashAt);
     const float dealEnd = kDealStart + 12 * kDealBatchStep;
-    if (banker == ViewSeat::kOwn) {
+    if (banker == SPARROW_USER_OWN) {
         offerBankerActions(record);
         performSelector<tw::Ref>(&SparrowCardLayer::stusteeStatusSendCard, nullptr,
                                  dealEnd + kAutoPlayAfterDeal);
     }
     performSelector(&SparrowCardLayer::setTouchEnabled,
-                    BoxedNumber::numberWithBool(banker == ViewSeat::kOwn),
+                    BoxedNumber::numberWithBool(banker == SPARROW_USER_OWN),
                     dealEnd + kTouchAfterDeal);
     initHeapCardSprite();
 }
@@ -267,7 +267,7 @@ void SparrowCardLayer::dealTiles(int banker, const std::vector<std::uint8_t>& sh
     auto give = [&](int seat, float delay) {
         SparrowCardControl* display = displayOfViewSeat(seat);
         BoxedNumber* tile = nullptr;
-        if (seat == ViewSeat::kOwn && k < shown.size()) {
+        if (seat == SPARROW_USER_OWN && k < shown.size()) {
             tile = BoxedNumber::numberWithUnsignedChar(shown[k++]);
         }
         display->performSelector(&SparrowCardControl::displayGameSendCard, tile, delay);
@@ -281,7 +281,7 @@ void SparrowCardLayer::dealTiles(int banker, const std::vector<std::uint8_t>& sh
         }
     }
     give(banker, t);
-    if (banker == ViewSeat::kOwn) m_ownDisplay->setCanDiscard(true);
+    if (banker == SPARROW_USER_OWN) m_ownDisplay->setCanDiscard(true);
 }
 
 void SparrowCardLayer::offerBankerActions(GameStartInfo* record) {
@@ -367,7 +367,7 @@ void SparrowCardLayer::gameSendCard(tw::Node*, GameSendCard* record) {
     SparrowCardControl* display = displayOfViewSeat(seat);
     display->performSelector(&SparrowCardControl::displayGameSendCard,
                              BoxedNumber::numberWithUnsignedChar(card), kDrawShowDelay);
-    if (seat != ViewSeat::kOwn) return;
+    if (seat != SPARROW_USER_OWN) return;
     std::uint8_t mask = record->cbActionMask;
     if (!m_ownDisplay->isHandOpen()) mask |= analyseTingCardWithCurrentCard(card);
     if (mask == 0) {
@@ -390,7 +390,7 @@ void SparrowCardLayer::gameSendCard(tw::Node*, GameSendCard* record) {
 void SparrowCardLayer::gameOutCard(tw::Node*, GameOutCard* record) {
     if (!record) return;
     const int seat = convertUserChirdId(record->wOutCardUser);
-    if (seat == ViewSeat::kOwn) return;
+    if (seat == SPARROW_USER_OWN) return;
     displayOfViewSeat(seat)->displayOutCardWithCard(record->cbOutCardData);
 }
 
@@ -413,7 +413,7 @@ void SparrowCardLayer::gameOperateResult(tw::Node*, GameOperateResult* record) {
     displayOfViewSeat(operateSeat)
         ->displayOperateResultWithProvider(displayOfViewSeat(provideSeat)->discardSheet(),
                                            record->cbOperateCode, record->cbOperateCard[0]);
-    if (operateSeat == ViewSeat::kOwn && record->cbOperateCode == WIK_PENG &&
+    if (operateSeat == SPARROW_USER_OWN && record->cbOperateCode == WIK_PENG &&
         analyseTingCardWithCurrentCard(0) == WIK_LISTEN) {
         runSelfOffer(0, WIK_LISTEN, false, kSelfOfferDelay);
     }
@@ -497,7 +497,7 @@ void SparrowCardLayer::openHandAtEnd(int chair, GameEndInfo* record) {
     const int seat = convertUserChirdId(chair);
     SparrowCardControl* display = displayOfViewSeat(seat);
     const bool won = record->dwChiHuRight[chair] != 0;
-    if (seat == ViewSeat::kOwn && !display->isHandOpen()) {
+    if (seat == SPARROW_USER_OWN && !display->isHandOpen()) {
         const std::vector<tw::Node*> melds = display->meldSheet()->getChildren();
         if (melds.empty()) {
             display->setHandOffset(kEndOpenShift);
@@ -534,10 +534,10 @@ void SparrowCardLayer::openHandAtEnd(int chair, GameEndInfo* record) {
     const tw::Size size = tile->tileSize();
     const float o = display->handOffset();
     switch (seat) {
-        case ViewSeat::kOwn:
+        case SPARROW_USER_OWN:
             tile->setPosition(size.width * slot + o + 10, 1);
             break;
-        case ViewSeat::kRight:
+        case SPARROW_USER_RIGHT:
             tile->setPosition(win.width - size.width, slot * (size.height - 5) + o + 10);
             break;
         default:
@@ -559,7 +559,7 @@ void SparrowCardLayer::recoverySceneUnderUserOffLine(GameStatusPlay* record) {
         const int discards = std::min<int>(record->cbDiscardCount[chair], STATUS_DISCARD_COUNT);
         const bool ming = record->cbMingFlag[chair] != 0;
         display->setHandLimit(14 - 3 * weaves);
-        if (seat == ViewSeat::kOwn) {
+        if (seat == SPARROW_USER_OWN) {
             if (current) display->setCanDiscard(true);
             const std::uint8_t* tiles = ming ? record->cbMingCardData[chair] : record->cbCardData;
             const int count = ming ? record->cbMingCardCount[chair] : record->cbCardCount;

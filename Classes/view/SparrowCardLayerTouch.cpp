@@ -293,7 +293,7 @@ void SparrowCardLayer::stratListenCard(GameListenCard* record) {
     displayOfViewSeat(seat)->setHandOpen(true);
     placeAtSeat(m_actionSprite, seat);
     m_actionSprite->setVisible(true);
-    if (seat != ViewSeat::kOwn) return;
+    if (seat != SPARROW_USER_OWN) return;
 
     TileKinds::Counts counts = TileKinds::countSheet(m_ownDisplay->handSheet());
     tagWeaveItem weaves[MAX_WEAVE] = {};

@@ -1,6 +1,7 @@
 #pragma once
 
-// The three seat tile displays numbered by view seat: the own player sits at the bottom.
+// The view seats of the table screen, which number the seat tile displays and every tile
+// view (ViewSeat::ofChair): the own player sits at the bottom.
 enum SparrowUserType {
     SPARROW_USER_LEFT = 0,
     SPARROW_USER_OWN = 1,

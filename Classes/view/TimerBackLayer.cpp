@@ -65,11 +65,11 @@ void TimerBackLayer::showTimeClockWithChair(int chair, float seconds) {
         (TableAppFacts::isNetworkGame() && sink) ? sink->ownChair() : TableAppFacts::ownUserChair();
     const int seat = ViewSeat::ofChair(chair, own);
     switch (seat) {
-        case ViewSeat::kOwn:
+        case SPARROW_USER_OWN:
             m_arrow->setTextureRect(arrowFrame(1));
             m_arrow->setPosition(0, -35);
             break;
-        case ViewSeat::kRight:
+        case SPARROW_USER_RIGHT:
             m_arrow->setTextureRect(arrowFrame(0));
             m_arrow->setPosition(35, 0);
             break;
@@ -101,11 +101,11 @@ void TimerBackLayer::changeTime(float) {
     showDigit(m_units, shown % 10);
     showDigit(m_tens, (shown / 10) % 10);
     m_nSecondsLeft -= 1;
-    if (m_nSecondsLeft <= kWarnFrom && m_nClockSeat == ViewSeat::kOwn) {
+    if (m_nSecondsLeft <= kWarnFrom && m_nClockSeat == SPARROW_USER_OWN) {
         tw::SimpleAudioEngine::getInstance()->playEffect("GAME_WARN.wav");
     }
     if (m_nSecondsLeft >= 0) return;
-    if (m_nClockSeat == ViewSeat::kOwn) timeOut();
+    if (m_nClockSeat == SPARROW_USER_OWN) timeOut();
     stopTimer();
 }
 

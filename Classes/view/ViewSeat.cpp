@@ -2,18 +2,18 @@
 
 namespace ViewSeat {
 
-int ofChair(int chair, int ownChair) {
+SparrowUserType ofChair(int chair, int ownChair) {
     switch (chair - ownChair) {
         case 0:
-            return kOwn;
+            return SPARROW_USER_OWN;
         case 1:
         case -2:
-            return kLeft;
+            return SPARROW_USER_LEFT;
         case 2:
         case -1:
-            return kRight;
+            return SPARROW_USER_RIGHT;
         default:
-            return kLeft;
+            return SPARROW_USER_LEFT;
     }
 }
 
