@@ -51,10 +51,12 @@ constexpr float kTouchHeight = 70;
 constexpr std::array<std::string_view, UserFaceInfo::kPhraseCount> splitPhrases(
     std::string_view text) {
     std::array<std::string_view, UserFaceInfo::kPhraseCount> lines{};
-    for (std::string_view& line : lines) {
-        const std::size_t end = text.find('\n');
-        line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::size_t line = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size() && line < lines.size(); ++i) {
+        if (text[i] != '\n') continue;
+        lines[line++] = text.substr(start, i - start);
+        start = i + 1;
     }
     return lines;
 }
