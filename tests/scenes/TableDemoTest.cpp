@@ -4,19 +4,30 @@
 #include <numeric>
 
 #include "Classes/rules/ActionCodes.h"
+#include "Classes/view/SparrowCardControl.h"
+#include "Classes/view/SparrowCardLayer.h"
 #include "engine/core/Random.h"
 #include "engine/nodes/Label.h"
-#include "tests/view/DemoTable.h"
-#include "tests/view/TableTestFixture.h"
+#include "engine/nodes/Scene.h"
+#include "engine/scenes/Director.h"
+#include "tests/scenes/DemoTable.h"
+#include "tests/scenes/SceneTestSupport.h"
 
 namespace {
 
 // A hand that has a pung claim and a kong with this seed.
-constexpr std::uint64_t kDemoSeed = 2;
+constexpr std::uint64_t kDemoSeed = 5;
 constexpr double kLongestHand = 600;
 
-class TableDemoTest : public TableTest {
+class TableDemoTest : public HeadlessSceneTest {
   protected:
+    void SetUp() override {
+        HeadlessSceneTest::SetUp();
+        scene = tw::Scene::create();
+        harness.runWithScene(scene);
+        harness.frame();
+    }
+
     // What chair `chair` holds at the server and what its seat shows.
     struct SeatCount {
         int held;
@@ -86,6 +97,8 @@ class TableDemoTest : public TableTest {
         }
         EXPECT_EQ(layer->heapCount(), demo.server().getLeftCardCount());
     }
+
+    tw::Scene* scene = nullptr;
 };
 
 TEST_F(TableDemoTest, AWholeHandFromTheTableServerEndsWithAConsistentScreen) {

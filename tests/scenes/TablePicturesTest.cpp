@@ -7,21 +7,22 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+#include "engine/nodes/Scene.h"
 #include "engine/nodes/TextureCache.h"
 #include "engine/scenes/Director.h"
-#include "tests/view/DemoTable.h"
-#include "tests/view/TableTestFixture.h"
+#include "tests/scenes/DemoTable.h"
+#include "tests/scenes/SceneTestSupport.h"
 
 namespace {
 
-constexpr std::uint64_t kPictureSeed = 2;
+constexpr std::uint64_t kPictureSeed = 5;
 constexpr float kStep = 1.0f / 20;
 
 // Renders one hand of the table server offscreen and writes the screen at the deal, after the
 // first claim, after the first kong and at the end as PNG files into the folder named by
 // TW_VIEW_PICTURES, for a person to look at. Skipped when the variable is not set or SDL cannot
 // render offscreen here.
-class TablePicturesTest : public TableTest {
+class TablePicturesTest : public HeadlessSceneTest {
   protected:
     void capture(const std::filesystem::path& file) {
         tw::Director* director = tw::Director::getInstance();
@@ -39,9 +40,10 @@ class TablePicturesTest : public TableTest {
         tw::TextureCache::getInstance()->removeAllTextures();
         tw::Director::getInstance()->setBackend(&harness.backend());
         m_backend.reset();
-        TableTest::TearDown();
+        HeadlessSceneTest::TearDown();
     }
 
+    tw::Scene* scene = nullptr;
     tw::VirtualClock clock;
     std::unique_ptr<tw::SdlBackend> m_backend;
     std::vector<std::filesystem::path> written;
