@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -54,7 +55,9 @@ std::string withPlainEllipsis(std::string text) {
 
 // What the system's own iconv program makes of `text`; none when it fails or is missing.
 std::optional<std::string> iconvProgram(const std::string& text) {
-    const auto input = std::filesystem::temp_directory_path() / "tw_platform_iconv_input.txt";
+    // A file of this process's own: test runs of other builds may convert at the same time.
+    const auto input = std::filesystem::temp_directory_path() /
+                       ("tw_platform_iconv_input_" + std::to_string(::getpid()) + ".txt");
     std::ofstream(input, std::ios::binary) << text;
     const std::string command = "iconv -f UTF-8 -t GBK '" + input.string() + "' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
