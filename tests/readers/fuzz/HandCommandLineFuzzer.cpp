@@ -9,7 +9,7 @@
 
 #include "apps/tilewright-hand/HandQuery.h"
 #include "apps/tilewright-hand/HandReport.h"
-#include "tests/fuzz/FuzzInput.h"
+#include "tests/readers/fuzz/FuzzInput.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "apps/tilewright-sim/SimulatorOptions.h"
-#include "tests/fuzz/FuzzInput.h"
+#include "tests/readers/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     SimulatorOptions options;

@@ -8,7 +8,7 @@
 
 #include "Classes/platform/PlazaClientRequest.h"
 #include "engine/app/LaunchOptions.h"
-#include "tests/fuzz/FuzzInput.h"
+#include "tests/readers/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> args = tw::fuzz::argumentsOf(data, size);
