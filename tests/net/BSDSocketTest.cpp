@@ -6,10 +6,10 @@
 
 #include "Classes/net/BSDSocket.h"
 #include "engine/core/Ref.h"
-#include "tests/net/LoopbackPeer.h"
 #include "tests/net/RecordingSocketDelegate.h"
 #include "tests/net/WorkerWait.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackPeer.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
-#include "tests/net/LoopbackPeer.h"
 #include "tests/net/ObservedWrapper.h"
 #include "tests/net/Recorders.h"
 #include "tests/net/WorkerWait.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackPeer.h"
 
 namespace {
 

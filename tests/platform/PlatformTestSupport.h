@@ -12,8 +12,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
-#include "tests/platform/LoopbackServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/ScopedSettingsFile.h"
 
 // The own user and login flags, as the application would hold them.
