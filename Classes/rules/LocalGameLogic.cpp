@@ -335,6 +335,12 @@ BYTE LocalGameLogic::analyseChiHuCard(const BYTE cbCardIndex[MAX_INDEX],
     return HandShape::isWinningHand(cbCardIndexTemp, cbWeaveCount) ? WIK_CHI_HU : WIK_NULL;
 }
 
+std::uint64_t LocalGameLogic::analyseWinningTiles(const BYTE cbCardIndex[MAX_INDEX],
+                                                  const tagWeaveItem /*WeaveItem*/[],
+                                                  BYTE cbWeaveCount) const {
+    return HandShape::winningTiles(cbCardIndex, cbWeaveCount);
+}
+
 BYTE LocalGameLogic::analyseChiHuCard(const BYTE cbCardIndex[MAX_INDEX],
                                       const tagWeaveItem WeaveItem[], BYTE cbWeaveCount,
                                       BYTE cbCurrentCard, CChiHuRight& ChiHuRight,
@@ -560,11 +566,7 @@ bool LocalGameLogic::isXiaoSY(const tagAnalyseItem& AnalyseItem) const {
 
 BYTE LocalGameLogic::analyseTingCard(const BYTE cbCardIndex[MAX_INDEX],
                                      const tagWeaveItem /*WeaveItem*/[], BYTE cbWeaveCount) const {
-    BYTE cbDiscardIndex = 0;
-    BYTE cbWinIndex = 0;
-    return HandShape::findReadyPair(cbCardIndex, cbWeaveCount, cbDiscardIndex, cbWinIndex)
-               ? WIK_LISTEN
-               : WIK_NULL;
+    return HandShape::isReadyHand(cbCardIndex, cbWeaveCount) ? WIK_LISTEN : WIK_NULL;
 }
 
 // Answers as the short form, then leaves the chair's pattern flags as trying every discard and

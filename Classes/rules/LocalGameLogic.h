@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Classes/rules/ActionCodes.h"
 #include "Classes/rules/AnalyseItemClass.h"
 #include "Classes/rules/CChiHuRight.h"
@@ -84,6 +86,10 @@ class LocalGameLogic : public tw::Ref {
     // four melds and a pair, or seven pairs. Empties ChiHuRight and does not fill it.
     BYTE analyseChiHuCard(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
                           BYTE cbWeaveCount, BYTE cbCurrentCard, CChiHuRight& ChiHuRight) const;
+    // The tiles that win with the concealed hand (without the tile) under the short test:
+    // bit i set when analyseChiHuCard answers WIK_CHI_HU for the tile of index i.
+    std::uint64_t analyseWinningTiles(const BYTE cbCardIndex[MAX_INDEX],
+                                      const tagWeaveItem WeaveItem[], BYTE cbWeaveCount) const;
     // Full win test for a chair: sets the main right, adds the pattern bits to ChiHuSubRight
     // (which the caller passes empty) and honours the kept-back triplets of a declared seat.
     // Rewrites that chair's pattern flags.

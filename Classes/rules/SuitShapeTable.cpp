@@ -4,6 +4,8 @@ namespace {
 
 constexpr int kMeldTypes = 16;  // 9 triplets, then 7 sequences
 constexpr int kMaxMelds = 4;
+// Split vectors are generated up to this count, so that a fifth copy's predecessor is marked.
+constexpr BYTE kGeneratedMaxCount = SuitShapeTable::kTableMaxCount + 1;
 
 // Adds (nSign 1) or takes away (nSign -1) meld type nType.
 void applyMeld(BYTE cbCount[SuitShapeTable::kKinds], int nType, int nSign) {
@@ -14,9 +16,9 @@ void applyMeld(BYTE cbCount[SuitShapeTable::kKinds], int nType, int nSign) {
     for (int k = 0; k < 3; ++k) cbCount[nType - 9 + k] += nSign;
 }
 
-bool fitsTable(const BYTE cbCount[SuitShapeTable::kKinds]) {
+bool fitsUpTo(const BYTE cbCount[SuitShapeTable::kKinds], BYTE cbMax) {
     for (int v = 0; v < SuitShapeTable::kKinds; ++v) {
-        if (cbCount[v] > SuitShapeTable::kTableMaxCount) return false;
+        if (cbCount[v] > cbMax) return false;
     }
     return true;
 }
@@ -48,47 +50,51 @@ bool canSplit(BYTE cbCount[SuitShapeTable::kKinds], bool bNeedPair, unsigned uTr
 
 }  // namespace
 
-const SuitShapeTable& SuitShapeTable::shared() {
-    static const SuitShapeTable* s_table = new SuitShapeTable;
-    return *s_table;
-}
+// Filled during static initialisation, ahead of the program's other objects.
+__attribute__((init_priority(200))) const SuitShapeTable SuitShapeTable::s_shared;
 
 SuitShapeTable::SuitShapeTable() {
     BYTE cbCount[kKinds] = {};
     markCombinations(cbCount, 0, 0);
 }
 
-// Marks every multiset of at most kMaxMelds melds (types in non-decreasing order), with and
-// without each possible pair, whose counts stay within the table.
+// Visits every multiset of at most kMaxMelds melds (types in non-decreasing order), with and
+// without each possible pair, whose counts stay within kGeneratedMaxCount.
 void SuitShapeTable::markCombinations(BYTE cbCount[kKinds], int nFirstMeld, int nMelds) {
-    mark(cbCount, kMelds);
+    markSplit(cbCount, kMelds);
     for (int v = 0; v < kKinds; ++v) {
         cbCount[v] += 2;
-        mark(cbCount, kMeldsAndPair);
+        if (cbCount[v] <= kGeneratedMaxCount) markSplit(cbCount, kMeldsAndPair);
         cbCount[v] -= 2;
     }
     if (nMelds == kMaxMelds) return;
     for (int nType = nFirstMeld; nType < kMeldTypes; ++nType) {
         applyMeld(cbCount, nType, 1);
-        if (fitsTable(cbCount)) markCombinations(cbCount, nType, nMelds + 1);
+        if (fitsUpTo(cbCount, kGeneratedMaxCount)) markCombinations(cbCount, nType, nMelds + 1);
         applyMeld(cbCount, nType, -1);
     }
 }
 
-void SuitShapeTable::mark(const BYTE cbCount[kKinds], Shape shape) {
-    if (!fitsTable(cbCount)) return;
-    std::uint32_t key = keyOf(cbCount);
-    m_cbShape[key >> 2] |= static_cast<BYTE>(shape << ((key & 3) * 2));
-}
-
-std::uint32_t SuitShapeTable::keyOf(const BYTE cbCount[kKinds]) {
-    std::uint32_t key = 0;
-    for (int v = kKinds - 1; v >= 0; --v) key = key * 5 + cbCount[v];
-    return key;
+// Records a split vector: its shape when the table covers it, and that each vector one tile
+// short of it (within the table) splits with one more.
+void SuitShapeTable::markSplit(BYTE cbCount[kKinds], Shape shape) {
+    if (fitsUpTo(cbCount, kTableMaxCount)) {
+        std::uint32_t key = keyOf(cbCount);
+        m_cbShape[key >> 2] |= static_cast<BYTE>(shape << ((key & 3) * 2));
+    }
+    for (int v = 0; v < kKinds; ++v) {
+        if (cbCount[v] == 0) continue;
+        --cbCount[v];
+        if (fitsUpTo(cbCount, kTableMaxCount)) {
+            std::uint32_t key = keyOf(cbCount);
+            m_uOneMore[key >> 6] |= std::uint64_t{1} << (key & 63);
+        }
+        ++cbCount[v];
+    }
 }
 
 SuitShapeTable::Shape SuitShapeTable::shapeOf(const BYTE cbCount[kKinds]) const {
-    return fitsTable(cbCount) ? shapeOfKey(keyOf(cbCount)) : searchShape(cbCount);
+    return fitsUpTo(cbCount, kTableMaxCount) ? shapeOfKey(keyOf(cbCount)) : searchShape(cbCount);
 }
 
 SuitShapeTable::Shape SuitShapeTable::searchShape(const BYTE cbCount[kKinds]) {

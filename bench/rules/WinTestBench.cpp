@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Classes/rules/EnumeratedAnswers.h"
+#include "Classes/rules/HandShape.h"
 #include "bench/rules/BenchHands.h"
 
 using namespace rules_bench;
@@ -24,6 +25,21 @@ void BM_ShortWin_FastPath(benchmark::State& state) {
         const WinQuestion& q = questions[n++ % kPoolSize];
         benchmark::DoNotOptimize(
             logic.analyseChiHuCard(q.cbCardIndex.data(), nullptr, 0, q.cbTile, right));
+    }
+}
+
+// The same hands with the tile already counted in, the tile count known: the 14-tile test.
+void BM_ShortWin_FullHand(benchmark::State& state) {
+    const auto& questions = pool(static_cast<Deal>(state.range(0)));
+    std::vector<IndexArray> hands(kPoolSize);
+    LocalGameLogic logic;
+    for (size_t i = 0; i < kPoolSize; ++i) {
+        hands[i] = questions[i].cbCardIndex;
+        ++hands[i][logic.switchToCardIndex(questions[i].cbTile)];
+    }
+    size_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HandShape::isWinningHand(hands[n++ % kPoolSize].data(), 14, 0));
     }
 }
 
@@ -52,6 +68,7 @@ void BM_FullWin(benchmark::State& state) {
 
 // Argument 0: random deals, 1: complete hands.
 BENCHMARK(BM_ShortWin_FastPath)->Arg(0)->Arg(1);
+BENCHMARK(BM_ShortWin_FullHand)->Arg(0)->Arg(1);
 BENCHMARK(BM_ShortWin_Enumeration)->Arg(0)->Arg(1);
 BENCHMARK(BM_FullWin)->Arg(0)->Arg(1);
 

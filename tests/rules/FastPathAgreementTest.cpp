@@ -144,6 +144,32 @@ TEST(FastPathAgreement, ShortWinTestOnRandomDeals) {
     EXPECT_LT(nWins, kWinDeals * 9 / 10);
 }
 
+// The winning-tile query against the enumerated short test of each of the 42 tiles, on the
+// concealed hands of the win questions (fifth copies included).
+TEST(FastPathAgreement, WinningTilesOnRandomDeals) {
+    LocalGameLogic logic;
+    EnumeratedAnswers slow(logic);
+    Dealer dealer(4242);
+    int nWaiting = 0;
+    for (int n = 0; n < kWinDeals; ++n) {
+        int nMelds = meldCount(dealer);
+        auto weave = dealer.pungs(nMelds);
+        IndexArray hand = winQuestion(dealer, nMelds).first;
+        std::uint64_t uSlow = 0;
+        for (BYTE j = 0; j < MAX_INDEX; ++j) {
+            if (slow.analyseChiHuCard(hand.data(), weave.data(), nMelds,
+                                      logic.switchToCardData(j)) == WIK_CHI_HU) {
+                uSlow |= std::uint64_t{1} << j;
+            }
+        }
+        nWaiting += uSlow != 0;
+        ASSERT_EQ(logic.analyseWinningTiles(hand.data(), weave.data(), nMelds), uSlow)
+            << "deal " << n << ": " << hex(hand.data(), MAX_INDEX) << " melds " << nMelds;
+    }
+    EXPECT_GT(nWaiting, kWinDeals / 10);
+    EXPECT_LT(nWaiting, kWinDeals * 9 / 10);
+}
+
 // A hand about to discard: a deal, or a complete hand with one tile swapped for another.
 IndexArray readyQuestion(Dealer& dealer, int nMelds) {
     if (dealer.below(3) == 0) return dealer.deal(14 - 3 * nMelds);
@@ -197,10 +223,11 @@ TEST(FastPathAgreement, KeptBackTripletsOnRandomDeals) {
 }
 
 // Every count vector of one suit that a hand can hold (each count 0-4, at most 14 tiles): the
-// built table against the search.
+// built tables against the search, the shape and whether one more tile of some kind splits it.
 TEST(FastPathAgreement, SuitTableMatchesTheSearchEverywhere) {
     const SuitShapeTable& table = SuitShapeTable::shared();
     int nShapes[3] = {};
+    int nGrowing = 0;
     for (std::uint32_t key = 0; key < SuitShapeTable::kKeyCount; key += kScale) {
         BYTE cbCount[SuitShapeTable::kKinds];
         std::uint32_t rest = key;
@@ -215,9 +242,19 @@ TEST(FastPathAgreement, SuitTableMatchesTheSearchEverywhere) {
         SuitShapeTable::Shape shape = table.shapeOfKey(key);
         ASSERT_EQ(shape, SuitShapeTable::searchShape(cbCount)) << "key " << key;
         ++nShapes[shape];
+        if (nTiles == MAX_COUNT) continue;
+        bool bOneMore = false;
+        for (BYTE& cbKind : cbCount) {
+            ++cbKind;  // may be a fifth copy
+            bOneMore |= SuitShapeTable::searchShape(cbCount) != SuitShapeTable::kNone;
+            --cbKind;
+        }
+        ASSERT_EQ(table.oneMoreSplits(key), bOneMore) << "key " << key;
+        nGrowing += bOneMore;
     }
     EXPECT_GT(nShapes[SuitShapeTable::kMelds], 0);
     EXPECT_GT(nShapes[SuitShapeTable::kMeldsAndPair], 0);
+    EXPECT_GT(nGrowing, 0);
 }
 
 struct ExampleHand {
@@ -254,6 +291,10 @@ TEST(FastPathAgreement, ExampleHandsWithEveryTile) {
                 << example.hand << " + " << std::hex << int(cbTile);
             IndexArray grown = hand;
             ++grown.cbCount[j];
+            EXPECT_EQ((logic.analyseWinningTiles(hand.data(), weave.data(), weave.size()) >> j) & 1,
+                      slow.analyseChiHuCard(hand.data(), weave.data(), weave.size(), cbTile) ==
+                          WIK_CHI_HU)
+                << example.hand << " + " << std::hex << int(cbTile);
             EXPECT_EQ(logic.analyseTingCard(grown.data(), weave.data(), weave.size()),
                       slow.analyseTingCard(grown.data(), weave.data(), weave.size()))
                 << example.hand << " + " << std::hex << int(cbTile);
