@@ -26,6 +26,28 @@ TEST(Ref, LastReleaseDeletesAndLiveCountFollows) {
     EXPECT_EQ(tw::Ref::liveCount(), before);
 }
 
+// Only objects made with new can be left behind, so only they are counted: a value on the
+// stack is not, and the nothrow form counts like plain new, placement in own storage does not.
+TEST(Ref, LiveCountFollowsNewAndDeleteOnly) {
+    int deaths = 0;
+    const long before = tw::Ref::liveCount();
+    {
+        Probe value(&deaths);
+        EXPECT_EQ(tw::Ref::liveCount(), before);
+    }
+    EXPECT_EQ(deaths, 1);
+    auto* fallible = new (std::nothrow) Probe(&deaths);
+    ASSERT_NE(fallible, nullptr);
+    EXPECT_EQ(tw::Ref::liveCount(), before + 1);
+    alignas(Probe) unsigned char place[sizeof(Probe)];
+    auto* placed = new (place) Probe(&deaths);
+    EXPECT_EQ(tw::Ref::liveCount(), before + 1);
+    placed->~Probe();
+    fallible->release();
+    EXPECT_EQ(deaths, 3);
+    EXPECT_EQ(tw::Ref::liveCount(), before);
+}
+
 TEST(Ref, AutoreleasedObjectLivesUntilDrainUnlessRetained) {
     int deaths = 0;
     auto* kept = new Probe(&deaths);
