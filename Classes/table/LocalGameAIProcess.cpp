@@ -23,19 +23,6 @@ constexpr float kOwnTurnActionDelay = 1.5f;
 constexpr float kAnswerDelay = 2.0f;
 constexpr float kOutCardAfterClaimDelay = 2.0f;
 
-// A tile of kind i can only complete a hand that holds the same kind or, in a numbered suit,
-// a kind at most two values away: it must join a pair, a triplet or a sequence. Skipping the
-// other kinds spares the win test without changing any answer.
-bool mayComplete(const BYTE cbCardIndex[MAX_INDEX], BYTE i) {
-    if (cbCardIndex[i] != 0) return true;
-    if (i < 9 || i > 26) return false;
-    const int nSuitFirst = i < 18 ? 9 : 18;
-    for (int j = std::max<int>(i - 2, nSuitFirst); j <= std::min<int>(i + 2, nSuitFirst + 8); ++j) {
-        if (cbCardIndex[j] != 0) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 tw::RefPtr<LocalGameAIProcess> LocalGameAIProcess::gameAIWithTarget(GameCommandTarget* pTarget,
@@ -309,15 +296,7 @@ bool LocalGameAIProcess::verdictOutCard(BYTE cbOutCard) {
         BYTE& cbCount = cbCardIndex[gameLogic.switchToCardIndex(cbOutCard)];
         if (cbCount > 0) cbCount--;
     }
-    CChiHuRight ChiHuRight;
-    for (BYTE i = 0; i < MAX_INDEX; ++i) {
-        if (!mayComplete(cbCardIndex, i)) continue;
-        if (gameLogic.analyseChiHuCard(cbCardIndex, WeaveItem, cbWeaveCount,
-                                       gameLogic.switchToCardData(i), ChiHuRight) == WIK_CHI_HU) {
-            return true;
-        }
-    }
-    return false;
+    return gameLogic.analyseWinningTiles(cbCardIndex, WeaveItem, cbWeaveCount) != 0;
 }
 
 // The discard that goes with a declaration: the preferred tile if the hand stays ready
@@ -386,14 +365,9 @@ void LocalGameAIProcess::getHuKouWithCard(const BYTE cbCardData[], BYTE cbCardCo
         m_cbWeaveCount[wChairID] =
             std::min<BYTE>(m_cbWeaveCount[wChairID] + cbZeroCount / 3, MAX_WEAVE);
     }
-    CChiHuRight ChiHuRight;
-    for (BYTE i = 0; i < MAX_INDEX; ++i) {
-        if (!mayComplete(cbCardIndex, i)) continue;
-        if (gameLogic.analyseChiHuCard(cbCardIndex, m_WeaveItem[wChairID], m_cbWeaveCount[wChairID],
-                                       gameLogic.switchToCardData(i), ChiHuRight) == WIK_CHI_HU) {
-            cbHuKouCard[i]++;
-        }
-    }
+    const std::uint64_t uTiles = gameLogic.analyseWinningTiles(
+        cbCardIndex, m_WeaveItem[wChairID], m_cbWeaveCount[wChairID]);
+    for (BYTE i = 0; i < MAX_INDEX; ++i) cbHuKouCard[i] += (uTiles >> i) & 1;
 }
 
 void LocalGameAIProcess::OnSubKouCardWithData(const BYTE cbKouCard[], BYTE cbKouCount) {
