@@ -162,7 +162,9 @@ bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
     if (!impl.ttfStarted) log("SDL_ttf could not start: %s", TTF_GetError());
     if (m_mode == Mode::Window) {
         Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        impl.audioOpen = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        // The format every effect and the music are written in (16-bit mono at 22,050 Hz):
+        // loading them then copies the samples instead of converting each file.
+        impl.audioOpen = Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 512) == 0;
         if (!impl.audioOpen) log("no sound: %s", Mix_GetError());
         if (impl.audioOpen) Mix_AllocateChannels(16);
     }
