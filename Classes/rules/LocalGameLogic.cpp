@@ -29,27 +29,14 @@ constexpr BYTE s_cbCardDataArray[MAX_REPERTORY] = {
 
 }  // namespace
 
-LocalGameLogic::LocalGameLogic() {
-    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) clearChairFlags(wChairID);
+BYTE LocalGameLogic::reportInvalidCard() {
+    tw::reportPrecondition(LOGIC_SOURCE, "switchToCardIndex", "isValidCard(cbCardData)");
+    return MAX_INDEX;
 }
 
-bool LocalGameLogic::isValidCard(BYTE cbCardData) const {
-    BYTE cbValue = cbCardData & 0x0F;
-    BYTE cbColor = cbCardData >> 4;
-    return (cbValue >= 1 && cbValue <= 9 && cbColor <= 2) ||
-           (cbValue >= 1 && cbValue <= 15 && cbColor == 3);
-}
-
-BYTE LocalGameLogic::switchToCardIndex(BYTE cbCardData) const {
-    if (!TW_PRECONDITION(LOGIC_SOURCE, isValidCard(cbCardData))) return MAX_INDEX;
-    return static_cast<BYTE>((cbCardData & 0x0F) + (cbCardData >> 4) * 9 - 1);
-}
-
-BYTE LocalGameLogic::switchToCardData(BYTE cbCardIndex) const {
-    if (!TW_PRECONDITION(LOGIC_SOURCE, cbCardIndex<MAX_INDEX)) return 0;
-    if (cbCardIndex < 27)
-        return static_cast<BYTE>(((cbCardIndex / 9) << 4) | (cbCardIndex % 9 + 1));
-    return static_cast<BYTE>(0x30 | (cbCardIndex - 26));
+BYTE LocalGameLogic::reportInvalidIndex() {
+    tw::reportPrecondition(LOGIC_SOURCE, "switchToCardData", "cbCardIndex<MAX_INDEX");
+    return 0;
 }
 
 BYTE LocalGameLogic::switchToCardIndex(const BYTE cbCardData[], BYTE cbCardCount,

@@ -26,16 +26,29 @@
 // array has MAX_INDEX entries, entry value + 9 * suit - 1 counting the tiles of that kind.
 class LocalGameLogic : public tw::Ref {
   public:
-    LocalGameLogic();
+    LocalGameLogic() = default;
 
     // --- Tiles, deck and index arrays ---------------------------------------------------
 
     // Values 1-9 of suits 0-2, or 1-15 of suit 3.
-    bool isValidCard(BYTE cbCardData) const;
+    bool isValidCard(BYTE cbCardData) const {
+        const BYTE cbValue = cbCardData & 0x0F;
+        const BYTE cbColor = cbCardData >> 4;
+        return cbValue >= 1 && ((cbValue <= 9 && cbColor <= 2) || cbColor == 3);
+    }
     // Index 0-41 of a valid tile; an invalid tile is reported and answers MAX_INDEX.
-    BYTE switchToCardIndex(BYTE cbCardData) const;
+    BYTE switchToCardIndex(BYTE cbCardData) const {
+        if (!isValidCard(cbCardData)) return reportInvalidCard();
+        return static_cast<BYTE>((cbCardData & 0x0F) + (cbCardData >> 4) * 9 - 1);
+    }
     // Tile of an index below MAX_INDEX; a larger index is reported and answers 0 (no tile).
-    BYTE switchToCardData(BYTE cbCardIndex) const;
+    BYTE switchToCardData(BYTE cbCardIndex) const {
+        if (cbCardIndex >= MAX_INDEX) return reportInvalidIndex();
+        if (cbCardIndex < 27) {
+            return static_cast<BYTE>(((cbCardIndex / 9) << 4) | (cbCardIndex % 9 + 1));
+        }
+        return static_cast<BYTE>(0x30 | (cbCardIndex - 26));
+    }
     // Clears cbCardIndex and counts the listed tiles into it (invalid tiles are reported and
     // skipped); answers cbCardCount.
     BYTE switchToCardIndex(const BYTE cbCardData[], BYTE cbCardCount,
@@ -143,6 +156,9 @@ class LocalGameLogic : public tw::Ref {
                     bool bFlag);
 
   private:
+    // The reports of the two conversions above, out of line; they answer MAX_INDEX and 0.
+    static BYTE reportInvalidCard();
+    static BYTE reportInvalidIndex();
     void clearChairFlags(WORD wChairID);
     void scoreDecomposition(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
                             BYTE cbWeaveCount, const tagAnalyseItem& AnalyseItem,
@@ -154,16 +170,16 @@ class LocalGameLogic : public tw::Ref {
                                    const BYTE cbKouCard[], BYTE cbKouCount) const;
 
     // Pattern flags per chair, filled by the full win test of that chair.
-    bool m_bPiHu[GAME_PLAYER];
-    bool m_bPengPeng[GAME_PLAYER];
-    bool m_bQingYiSe[GAME_PLAYER];
-    bool m_bHaoHua[GAME_PLAYER];
-    bool m_bChaoHaoHua[GAME_PLAYER];
-    bool m_bChaoChaoHaoHua[GAME_PLAYER];
-    bool m_bKaWuXing[GAME_PLAYER];
-    bool m_bMingSiGui[GAME_PLAYER];
-    bool m_bAnSiGui[GAME_PLAYER];
-    bool m_bShouZhuaYi[GAME_PLAYER];
-    bool m_bDaSanYuan[GAME_PLAYER];
-    bool m_bXiaoSanYuan[GAME_PLAYER];
+    bool m_bPiHu[GAME_PLAYER] = {};
+    bool m_bPengPeng[GAME_PLAYER] = {};
+    bool m_bQingYiSe[GAME_PLAYER] = {};
+    bool m_bHaoHua[GAME_PLAYER] = {};
+    bool m_bChaoHaoHua[GAME_PLAYER] = {};
+    bool m_bChaoChaoHaoHua[GAME_PLAYER] = {};
+    bool m_bKaWuXing[GAME_PLAYER] = {};
+    bool m_bMingSiGui[GAME_PLAYER] = {};
+    bool m_bAnSiGui[GAME_PLAYER] = {};
+    bool m_bShouZhuaYi[GAME_PLAYER] = {};
+    bool m_bDaSanYuan[GAME_PLAYER] = {};
+    bool m_bXiaoSanYuan[GAME_PLAYER] = {};
 };
