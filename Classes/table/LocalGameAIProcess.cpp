@@ -341,9 +341,13 @@ BYTE LocalGameAIProcess::analyseTingCardWithCurrentCard(BYTE cbCurrentCard) {
     removeCard(cbCardData, MAX_COUNT, cbOutCard);
     BYTE cbHuKouCard[MAX_INDEX] = {};
     getHuKouWithCard(cbCardData, m_cbHandSlotCount - 1, m_wChairID, cbHuKouCard);
-    const auto cbKinds = std::count_if(std::begin(cbHuKouCard), std::end(cbHuKouCard),
+    return declaresWaitingOn(cbHuKouCard) ? WIK_LISTEN : WIK_NULL;
+}
+
+bool LocalGameAIProcess::declaresWaitingOn(const BYTE cbHuKouCard[MAX_INDEX]) const {
+    const auto cbKinds = std::count_if(cbHuKouCard, cbHuKouCard + MAX_INDEX,
                                        [](BYTE cbCount) { return cbCount != 0; });
-    return cbKinds >= 2 ? WIK_LISTEN : WIK_NULL;
+    return cbKinds >= 2;
 }
 
 // Adds 1 to cbHuKouCard for every kind that would complete the given tiles with the chair's
@@ -365,8 +369,8 @@ void LocalGameAIProcess::getHuKouWithCard(const BYTE cbCardData[], BYTE cbCardCo
         m_cbWeaveCount[wChairID] =
             std::min<BYTE>(m_cbWeaveCount[wChairID] + cbZeroCount / 3, MAX_WEAVE);
     }
-    const std::uint64_t uTiles = gameLogic.analyseWinningTiles(
-        cbCardIndex, m_WeaveItem[wChairID], m_cbWeaveCount[wChairID]);
+    const std::uint64_t uTiles =
+        gameLogic.analyseWinningTiles(cbCardIndex, m_WeaveItem[wChairID], m_cbWeaveCount[wChairID]);
     for (BYTE i = 0; i < MAX_INDEX; ++i) cbHuKouCard[i] += (uTiles >> i) & 1;
 }
 

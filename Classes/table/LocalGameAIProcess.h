@@ -32,9 +32,9 @@ class LocalGameAIProcess : public tw::Ref {
     WORD getChairID() const { return m_wChairID; }
 
     // Table events.
-    void gameStartEvent(GameStartInfo* pGameStart);
+    virtual void gameStartEvent(GameStartInfo* pGameStart);
     void sendCardEvent(GameSendCard* pSendCard);
-    void outCardEvent(GameOutCard* pOutCard);
+    virtual void outCardEvent(GameOutCard* pOutCard);
     void operateNofifyEvent(tw::Ref* pSender, GameOperateNotify* pOperateNotify);
     void operateResultEvent(GameOperateResult* pOperateResult);
     void gameEndEvent(GameEndInfo* pGameEnd);
@@ -53,7 +53,7 @@ class LocalGameAIProcess : public tw::Ref {
 
     // Decisions.
     void outCard();
-    void delayoperateNofifyEvent(GameOperateNotify* pOperateNotify);
+    virtual void delayoperateNofifyEvent(GameOperateNotify* pOperateNotify);
     bool verdictOutCard(BYTE cbOutCard);
     BYTE verdictHuKouCard(BYTE cbPreferredCard);
     BYTE cardOfDarkGang() const;
@@ -70,10 +70,15 @@ class LocalGameAIProcess : public tw::Ref {
     const BYTE* getHeardCard() const { return m_cbHeardCard; }
     bool isListen() const { return m_bListenSeen[m_wChairID] != 0; }
 
-  private:
+  protected:
     friend class LocalGameAIProcessTestAccess;
 
     explicit LocalGameAIProcess(tw::Scheduler& scheduler) : m_scheduler(scheduler) {}
+
+    // The discard of a hand that has not declared.
+    virtual BYTE eliminationCard() const;
+    // Whether a ready hand waiting on these kinds (non-zero entries) declares: two kinds or more.
+    virtual bool declaresWaitingOn(const BYTE cbHuKouCard[MAX_INDEX]) const;
 
     void clearHand();
     void reactToOwnClaim();
@@ -81,7 +86,6 @@ class LocalGameAIProcess : public tw::Ref {
     void resumeMelds(const LocalGameServer& server);
     void resumeTurn(const LocalGameServer& server);
     BYTE countHand(BYTE cbCardIndex[MAX_INDEX]) const;
-    BYTE eliminationCard() const;
     BYTE leastHeardCard() const;
     BYTE firstOpenSlotCard() const;
     bool isKouCard(BYTE cbCardData) const;

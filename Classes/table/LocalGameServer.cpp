@@ -228,10 +228,10 @@ void LocalGameServer::setSeat(WORD wChairID, LocalGameServerDelegate* pSeat) {
     m_pSeat[wChairID] = pSeat;
 }
 
-void LocalGameServer::setComputerSeat(WORD wChairID) {
+void LocalGameServer::setComputerSeat(WORD wChairID, ComputerPlayerLevel level) {
     if (!TW_PRECONDITION(kSource, wChairID < GAME_PLAYER)) return;
     m_pSeat[wChairID] = nullptr;
-    m_pAIProcess[wChairID] = LocalGameAIProcess::gameAIWithTarget(this, wChairID, m_scheduler);
+    m_pAIProcess[wChairID] = makeComputerPlayer(level, this, wChairID, m_scheduler);
 }
 
 LocalGameServerDelegate* LocalGameServer::getSeat(WORD wChairID) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/rules/LocalGameLogic.h"
+#include "Classes/table/ComputerPlayerLevel.h"
 #include "Classes/table/GameCommandTarget.h"
 #include "Classes/table/GameMessages.h"
 #include "Classes/table/SeatCommands.h"
@@ -41,7 +42,7 @@ class LocalGameServer : public tw::Ref, public GameCommandTarget {
     // Makes the chair a person's seat that hears the table through pSeat (not owned; none:
     // the chair hears nothing), or a computer player owned by this server. Meant between hands.
     void setSeat(WORD wChairID, LocalGameServerDelegate* pSeat);
-    void setComputerSeat(WORD wChairID);
+    void setComputerSeat(WORD wChairID, ComputerPlayerLevel level = ComputerPlayerLevel::Normal);
     LocalGameServerDelegate* getSeat(WORD wChairID) const;
 
     // Hand start and tile flow.

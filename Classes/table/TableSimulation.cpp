@@ -7,10 +7,15 @@ constexpr int kMaxStepsPerHand = 20000;
 
 }  // namespace
 
-TableSimulation::TableSimulation()
+TableSimulation::TableSimulation(const std::array<ComputerPlayerLevel, GAME_PLAYER>& levels)
     : m_pServer(tw::RefPtr<LocalGameServer>::adopt(new LocalGameServer(m_scheduler))),
-      m_pChairZero(LocalGameAIProcess::gameAIWithTarget(m_pServer.get(), 0, m_scheduler)) {
+      m_pChairZero(makeComputerPlayer(levels[0], m_pServer.get(), 0, m_scheduler)) {
     m_pServer->setDelegate(this);
+    for (WORD wChairID = 1; wChairID < GAME_PLAYER; ++wChairID) {
+        if (levels[wChairID] != ComputerPlayerLevel::Normal) {
+            m_pServer->setComputerSeat(wChairID, levels[wChairID]);
+        }
+    }
 }
 
 TableSimulation::~TableSimulation() { m_pServer->setDelegate(nullptr); }

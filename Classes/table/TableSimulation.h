@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <utility>
 
+#include "Classes/table/ComputerPlayerLevel.h"
 #include "Classes/table/GameEndInfo.h"
 #include "Classes/table/LocalGameAIProcess.h"
 #include "Classes/table/LocalGameServer.h"
@@ -23,7 +25,8 @@ class TableSimulation : public LocalGameServerDelegate {
         BYTE cbLeftCardCount = 0;
     };
 
-    TableSimulation();
+    // Computer players of the given levels on chairs 0, 1 and 2 (all normal by default).
+    explicit TableSimulation(const std::array<ComputerPlayerLevel, GAME_PLAYER>& levels = {});
     ~TableSimulation() override;
 
     // Plays one hand to its end. False when the table stopped without finishing the hand
