@@ -1,15 +1,22 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The simulator's command line: `--hands N [--seed S]`.
+#include "Classes/rules/RuleConstants.h"
+#include "Classes/table/ComputerPlayerLevel.h"
+
+// The simulator's command line: `--hands N [--seed S] [--players L0,L1,L2]`.
 struct SimulatorOptions {
     long nHands = 0;
     std::optional<std::uint64_t> seed;
+    // The computer player of each chair; given: the summary also counts each chair's wins.
+    std::array<ComputerPlayerLevel, GAME_PLAYER> players{};
+    bool bPlayersGiven = false;
 };
 
 // Most hands one run plays.

@@ -1,4 +1,4 @@
-// tilewright-sim --hands N [--seed S]
+// tilewright-sim --hands N [--seed S] [--players L0,L1,L2]
 //
 // Plays N consecutive hands at one table of three computer players and prints one JSON line
 // per hand, then a summary line. The same seed gives the same lines (hands_per_second aside);
@@ -17,6 +17,7 @@
 namespace {
 
 struct Totals {
+    long nChairWins[GAME_PLAYER] = {};
     long nWins = 0;
     long nSelfDrawn = 0;
     long nDrawn = 0;
@@ -65,6 +66,7 @@ void addUp(const GameEndInfo& end, Totals& totals) {
     }
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
         totals.llScore[wChairID] += end.lGameScore[wChairID];
+        totals.nChairWins[wChairID] += end.dwChiHuKind[wChairID] != 0;
     }
 }
 
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
     if (std::optional<int> status = tw::parseCommandLine(app, argc, argv)) return *status;
     if (options.seed) tw::seedRandom(*options.seed);
 
-    TableSimulation simulation;
+    TableSimulation simulation(options.players);
     Totals totals;
     const auto start = std::chrono::steady_clock::now();
     for (long nHand = 0; nHand < options.nHands; ++nHand) {
@@ -92,10 +94,13 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string chairWins =
+        options.bPlayersGiven ? ",\"chair_wins\":" + jsonArray(totals.nChairWins) : "";
     std::printf(
-        "{\"hands\":%ld,\"wins\":%ld,\"self_drawn\":%ld,\"drawn\":%ld,\"scores\":%s,"
+        "{\"hands\":%ld,\"wins\":%ld,\"self_drawn\":%ld,\"drawn\":%ld,\"scores\":%s%s,"
         "\"hands_per_second\":%.1f}\n",
         options.nHands, totals.nWins, totals.nSelfDrawn, totals.nDrawn,
-        jsonArray(totals.llScore).c_str(), seconds > 0 ? options.nHands / seconds : 0.0);
+        jsonArray(totals.llScore).c_str(), chairWins.c_str(),
+        seconds > 0 ? options.nHands / seconds : 0.0);
     return tw::finishOutput(app.get_name());
 }

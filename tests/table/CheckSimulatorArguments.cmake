@@ -13,7 +13,13 @@ set(bad_command_lines
   "--hands|+3"
   "--hands|2|--seed|0x10"
   "--hands|2|--hands|3"
-  "--hands|2|--seed|1|--seed|2")
+  "--hands|2|--seed|1|--seed|2"
+  "--hands|2|--players"
+  "--hands|2|--players|strong,normal"
+  "--hands|2|--players|strong,normal,normal,normal"
+  "--hands|2|--players|strong,,normal"
+  "--hands|2|--players|Strong,normal,normal"
+  "--hands|2|--players|strong normal normal")
 foreach(command_line IN LISTS bad_command_lines)
   string(REPLACE "|" ";" arguments "${command_line}")
   execute_process(COMMAND ${SIM} ${arguments}

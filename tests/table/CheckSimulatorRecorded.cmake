@@ -22,6 +22,19 @@ foreach(seed RANGE 1 5)
   endif()
 endforeach()
 
+# Naming the normal players changes no hand; the summary then counts each chair's wins.
+execute_process(COMMAND ${SIM} --hands 300 --seed 1 --players normal,normal,normal
+  OUTPUT_VARIABLE named RESULT_VARIABLE result)
+file(READ ${RECORDED}/seed-1.jsonl expected)
+string(REGEX REPLACE "\n[^\n]*\n$" "\n" expected_hands "${expected}")
+string(REGEX REPLACE "\n[^\n]*\n$" "\n" named_hands "${named}")
+if(NOT result EQUAL 0 OR NOT named_hands STREQUAL expected_hands)
+  message(FATAL_ERROR "--players normal,normal,normal changed the hands of seed 1")
+endif()
+if(NOT named MATCHES "\"chair_wins\":\\[[0-9]+,[0-9]+,[0-9]+\\]")
+  message(FATAL_ERROR "no chair_wins in the summary: ${named}")
+endif()
+
 file(STRINGS ${RECORDED}/long-runs.txt runs)
 foreach(run IN LISTS runs)
   string(REPLACE " " ";" fields "${run}")
