@@ -25,6 +25,7 @@
 #include "Classes/view/UserFaceInfo.h"
 #include "Classes/widgets/BoxedNumber.h"
 #include "Classes/widgets/GetScaleX.h"
+#include "Classes/widgets/SettingKeys.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
@@ -36,6 +37,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TextureCache.h"
 #include "engine/scenes/Director.h"
+#include "engine/storage/UserDefault.h"
 
 namespace {
 
@@ -84,6 +86,11 @@ bool LocalGameProcessCenter::init() {
     addScreen();
     m_tableServer = tw::RefPtr<LocalGameServer>::adopt(new LocalGameServer());
     m_tableServer->setDelegate(this);
+    if (tw::UserDefault::shared().getBoolForKey(SettingKeys::kIsStrongComputer, false)) {
+        for (WORD wChairID = 1; wChairID < GAME_PLAYER; ++wChairID) {
+            m_tableServer->setComputerSeat(wChairID, ComputerPlayerLevel::Strong);
+        }
+    }
     return m_tableLayer.get() != nullptr;
 }
 

@@ -49,6 +49,7 @@ bool SettingsLayer::initWithOver(bool isOverlay) {
     m_bIsPower = settings.getBoolForKey(SettingKeys::kIsPower, false);
     m_bIsLooken = settings.getBoolForKey(SettingKeys::kIsLooken, false);
     m_bIsChinese = settings.getBoolForKey(SettingKeys::kIsChinese, false);
+    m_bIsStrongComputer = settings.getBoolForKey(SettingKeys::kIsStrongComputer, false);
     m_fMusicVolume = settings.getFloatForKey(SettingKeys::kMusicVolume, 0);
     m_fEffectsVolume = settings.getFloatForKey(SettingKeys::kEffectsVolume, 0);
     drawSettingsView();
@@ -85,6 +86,13 @@ void SettingsLayer::drawSettingsView() {
     addLabel("襄阳话", ox + 260, 80);
     m_pXiangYangItem =
         addCheckBox(ox + 320, 75, !m_bIsChinese, &SettingsLayer::checkXiangYangClick);
+    addLabel("电脑难度", ox + 110, 143);
+    addLabel("普通", ox + 190, 143);
+    m_pNormalComputerItem =
+        addCheckBox(ox + 225, 140, !m_bIsStrongComputer, &SettingsLayer::checkStrongClick);
+    addLabel("高手", ox + 285, 143);
+    m_pStrongComputerItem =
+        addCheckBox(ox + 320, 140, m_bIsStrongComputer, &SettingsLayer::checkStrongClick);
 }
 
 void SettingsLayer::addLabel(const char* text, float x, float y) {
@@ -155,11 +163,19 @@ void SettingsLayer::checkPuTongClick(tw::Ref* /*item*/) {
 
 void SettingsLayer::checkXiangYangClick(tw::Ref* item) { checkPuTongClick(item); }
 
+// Either box switches between the two levels, so exactly one stays ticked.
+void SettingsLayer::checkStrongClick(tw::Ref* item) {
+    m_bIsStrongComputer = !m_bIsStrongComputer;
+    showTick(m_pNormalComputerItem, !m_bIsStrongComputer);
+    showTick(m_pStrongComputerItem, m_bIsStrongComputer);
+}
+
 void SettingsLayer::saveSettings() {
     tw::UserDefault& settings = tw::UserDefault::shared();
     settings.setBoolForKey(SettingKeys::kIsPower, m_bIsPower);
     settings.setBoolForKey(SettingKeys::kIsLooken, m_bIsLooken);
     settings.setBoolForKey(SettingKeys::kIsChinese, m_bIsChinese);
+    settings.setBoolForKey(SettingKeys::kIsStrongComputer, m_bIsStrongComputer);
     settings.setFloatForKey(SettingKeys::kMusicVolume, m_fMusicVolume);
     settings.setFloatForKey(SettingKeys::kEffectsVolume, m_fEffectsVolume);
     if (GameApplication* app = GameApplication::shared()) {

@@ -34,6 +34,7 @@ class SettingsLayer : public tw::Layer {
     void checkLookenClick(tw::Ref* item);
     void checkPuTongClick(tw::Ref* item);
     void checkXiangYangClick(tw::Ref* item);
+    void checkStrongClick(tw::Ref* item);
 
     // Stores the check states and the kept volumes and updates the application's copies.
     void saveSettings();
@@ -50,6 +51,7 @@ class SettingsLayer : public tw::Layer {
     bool isPowerOn() const { return m_bIsPower; }
     bool isLookenOn() const { return m_bIsLooken; }
     bool isChineseOn() const { return m_bIsChinese; }
+    bool isStrongComputerOn() const { return m_bIsStrongComputer; }
     float keptMusicVolume() const { return m_fMusicVolume; }
     float keptEffectsVolume() const { return m_fEffectsVolume; }
     Slider* getMusicSlider() const { return m_pMusicSlider; }
@@ -66,6 +68,7 @@ class SettingsLayer : public tw::Layer {
     bool m_bIsPower = false;
     bool m_bIsLooken = false;
     bool m_bIsChinese = false;
+    bool m_bIsStrongComputer = false;
     bool m_bBuilding = false;  // sliders set up: their first value is not a player's change
     float m_fMusicVolume = 0;
     float m_fEffectsVolume = 0;
@@ -77,4 +80,6 @@ class SettingsLayer : public tw::Layer {
     tw::MenuItemSprite* m_pLookenItem = nullptr;
     tw::MenuItemSprite* m_pPuTongItem = nullptr;
     tw::MenuItemSprite* m_pXiangYangItem = nullptr;
+    tw::MenuItemSprite* m_pNormalComputerItem = nullptr;
+    tw::MenuItemSprite* m_pStrongComputerItem = nullptr;
 };

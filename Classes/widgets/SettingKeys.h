@@ -15,6 +15,8 @@ inline constexpr const char* kIsChinese = "isChinese";
 inline constexpr const char* kIsPower = "isPower";
 inline constexpr const char* kIsLooken = "isLooken";
 inline constexpr const char* kDriverInfo = "driverInfo";
+// The offline game's computer players: false normal (普通), true strong (高手).
+inline constexpr const char* kIsStrongComputer = "isStrongComputer";
 // Host (optionally "host:port") of the device registration server; empty: no registration.
 inline constexpr const char* kRegistrationHost = "registrationHost";
 

@@ -18,7 +18,8 @@
 namespace {
 
 // In a 480-point window the boxes' lower left corners are: piano (180, 115), vibration
-// (180, 75), Mandarin (320, 115), dialect (320, 75); they are 20 x 20 points.
+// (180, 75), Mandarin (320, 115), dialect (320, 75), normal computer (225, 140), strong
+// computer (320, 140); they are 20 x 20 points.
 struct BoxCorner {
     float x, y;
 };
@@ -26,6 +27,8 @@ constexpr BoxCorner kPiano{180, 115};
 constexpr BoxCorner kVibration{180, 75};
 constexpr BoxCorner kMandarin{320, 115};
 constexpr BoxCorner kDialect{320, 75};
+constexpr BoxCorner kNormalComputer{225, 140};
+constexpr BoxCorner kStrongComputer{320, 140};
 
 class SettingsLayerTest : public ::testing::Test {
   protected:
@@ -93,6 +96,25 @@ TEST_F(SettingsLayerTest, DialectBoxesAlwaysTickExactlyOne) {
         EXPECT_EQ(ticked(kMandarin), step.expectMandarin);
         EXPECT_EQ(ticked(kDialect), !step.expectMandarin);
     }
+}
+
+TEST_F(SettingsLayerTest, ComputerLevelBoxesTickExactlyOneAndAreSaved) {
+    SettingsLayer* panel = showPanel(false);
+    EXPECT_TRUE(harness.isTextShown("电脑难度"));
+    EXPECT_TRUE(ticked(kNormalComputer)) << "normal is the default";
+    EXPECT_FALSE(ticked(kStrongComputer));
+    const struct {
+        BoxCorner tapped;
+        bool bStrong;
+    } steps[] = {{kStrongComputer, true}, {kStrongComputer, false}, {kNormalComputer, true}};
+    for (const auto& step : steps) {
+        tapBox(step.tapped);
+        EXPECT_EQ(panel->isStrongComputerOn(), step.bStrong);
+        EXPECT_EQ(ticked(kStrongComputer), step.bStrong);
+        EXPECT_EQ(ticked(kNormalComputer), !step.bStrong);
+    }
+    panel->saveSettings();
+    EXPECT_TRUE(settings().getBoolForKey(SettingKeys::kIsStrongComputer));
 }
 
 TEST_F(SettingsLayerTest, PianoAndVibrationBoxesToggleOnTheirOwn) {
