@@ -156,63 +156,6 @@ bool splitsDealtHand(const BYTE cbCardIndex[MAX_INDEX]) {
     return (nBamboo != SuitShapeTable::kNone) & (nDots != SuitShapeTable::kNone) & (nPairs == 1);
 }
 
-// One group of a dealt hand in four bits: its shape (two bits), whether one more tile of it
-// can make it melds only (bit 2) and whether it can make it melds and the pair (bit 3).
-constexpr int kGrowsToMelds = 4;
-constexpr int kGrowsToPair = 8;
-
-int suitState(std::uint32_t key, int nCount) {
-    const SuitShapeTable& table = SuitShapeTable::shared();
-    const int nGrows = table.oneMoreSplits(key);
-    return table.shapeOfKey(key) | (nGrows * ((nCount + 1) % 3 == 0) * kGrowsToMelds) |
-           (nGrows * ((nCount + 1) % 3 == 2) * kGrowsToPair);
-}
-
-int dragonState(const BYTE cbDragon[3]) {
-    const BYTE* cbClass = kClasses.cbHonour;
-    const int nSum = cbClass[cbDragon[0]] + cbClass[cbDragon[1]] + cbClass[cbDragon[2]];
-    int nState = shapeOfClassSum(nSum);
-    for (int d = 0; d < 3; ++d) {
-        const int nGrown = nSum - cbClass[cbDragon[d]] + cbClass[cbDragon[d] + 1];
-        if (nGrown == 0) nState |= kGrowsToMelds;
-        if (nGrown == 1) nState |= kGrowsToPair;
-    }
-    return nState;
-}
-
-// Whether one more tile makes the three dealt groups (bamboo, dots, dragons) complete, for
-// every combination of their states (index: the three states, four bits each).
-struct CompletionTable {
-    bool bCompletes[1 << 12];
-    constexpr CompletionTable() : bCompletes() {
-        for (int nIndex = 0; nIndex < (1 << 12); ++nIndex) {
-            const int nState[3] = {nIndex & 15, (nIndex >> 4) & 15, nIndex >> 8};
-            bCompletes[nIndex] = completes(nState);
-        }
-    }
-    static constexpr bool completes(const int nState[3]) {
-        int nNone = 0, nPairs = 0;
-        for (int g = 0; g < 3; ++g) {
-            nNone += (nState[g] & 3) == SuitShapeTable::kNone;
-            nPairs += (nState[g] & 3) == SuitShapeTable::kMeldsAndPair;
-        }
-        if (nNone > 1) return false;
-        for (int g = 0; g < 3; ++g) {
-            const int nShape = nState[g] & 3;
-            if (nNone == 1 && nShape != SuitShapeTable::kNone) continue;
-            const int nOtherPairs = nPairs - (nShape == SuitShapeTable::kMeldsAndPair);
-            if (nOtherPairs == 0 && (nState[g] & kGrowsToPair)) return true;
-            if (nOtherPairs == 1 && (nState[g] & kGrowsToMelds)) return true;
-        }
-        return false;
-    }
-};
-constexpr CompletionTable kCompletion;
-
-bool oneMoreCompletes(int nBamboo, int nDots, int nDragons) {
-    return kCompletion.bCompletes[nBamboo | (nDots << 4) | (nDragons << 8)];
-}
-
 // The kinds of numbered suit g that make it wanted with one more; a fifth copy is searched.
 TileMask suitTiles(const BYTE cbCardIndex[MAX_INDEX], int nGroup, Shape wanted) {
     const BYTE* cbSuit = cbCardIndex + kGroupFirst[nGroup];
@@ -270,78 +213,165 @@ TileMask standardTilesDealtHand(const BYTE cbCardIndex[MAX_INDEX]) {
     return uTiles;
 }
 
-// Some discard of a dealt hand about to discard leaves a hand that one more tile completes.
-// Only the discard's group changes, so each discard costs two table bits and one look-up.
-bool dealtHandReady(const BYTE cbCardIndex[MAX_INDEX]) {
-    int nState[3];
-    std::uint32_t key[2];
-    int nCount[2];
-    for (int s = 0; s < 2; ++s) {
-        key[s] = suitKey(cbCardIndex + kGroupFirst[s + 1]);
-        nCount[s] = suitCount(cbCardIndex + kGroupFirst[s + 1]);
-        nState[s] = suitState(key[s], nCount[s]);
-    }
-    nState[2] = dragonState(cbCardIndex + kFirstDragon);
-    int nNone = 0;
-    for (int nGroupState : nState) nNone += (nGroupState & 3) == SuitShapeTable::kNone;
-    if (nNone > 2) return false;  // a discard and a tile change at most two groups
+// One group of a dealt hand about to discard: its shape now, with one tile less of some kind
+// and with one tile more of some kind (kNone where no such tile exists). The count of tiles
+// fixes which of the two complete shapes a split can be.
+struct ReadyGroup {
+    Shape shape = SuitShapeTable::kMelds;
+    Shape less = SuitShapeTable::kNone;
+    Shape more = SuitShapeTable::kNone;
+};
 
-    for (int v = 0; v < SuitShapeTable::kKinds; ++v) {
-        if (cbCardIndex[9 + v] != 0 &&
-            oneMoreCompletes(suitState(key[0] - SuitShapeTable::kPower[v], nCount[0] - 1),
-                             nState[1], nState[2])) {
-            return true;
-        }
-    }
-    for (int v = 0; v < SuitShapeTable::kKinds; ++v) {
-        if (cbCardIndex[18 + v] != 0 &&
-            oneMoreCompletes(nState[0],
-                             suitState(key[1] - SuitShapeTable::kPower[v], nCount[1] - 1),
-                             nState[2])) {
-            return true;
-        }
-    }
-    BYTE cbDragon[3];
-    std::memcpy(cbDragon, cbCardIndex + kFirstDragon, sizeof(cbDragon));
+Shape splitShapeOfCount(bool bSplits, int nCount) {
+    if (!bSplits || nCount % 3 == 1) return SuitShapeTable::kNone;
+    return nCount % 3 == 0 ? SuitShapeTable::kMelds : SuitShapeTable::kMeldsAndPair;
+}
+
+ReadyGroup suitGroup(std::uint32_t key, int nCount) {
+    const SuitShapeTable& table = SuitShapeTable::shared();
+    return {table.shapeOfKey(key), splitShapeOfCount(table.oneLessSplits(key), nCount - 1),
+            splitShapeOfCount(table.oneMoreSplits(key), nCount + 1)};
+}
+
+// The class sum of the dragons with kind d changed by nDelta (-1 or +1).
+int dragonSumChanged(const BYTE cbDragon[3], int nSum, int d, int nDelta) {
+    const BYTE* cbClass = kClasses.cbHonour;
+    return nSum - cbClass[cbDragon[d]] + cbClass[cbDragon[d] + nDelta];
+}
+
+ReadyGroup dragonGroup(const BYTE cbDragon[3]) {
+    const BYTE* cbClass = kClasses.cbHonour;
+    const int nSum = cbClass[cbDragon[0]] + cbClass[cbDragon[1]] + cbClass[cbDragon[2]];
+    ReadyGroup group;
+    group.shape = shapeOfClassSum(nSum);
     for (int d = 0; d < 3; ++d) {
+        const Shape more = shapeOfClassSum(dragonSumChanged(cbDragon, nSum, d, 1));
+        if (more != SuitShapeTable::kNone) group.more = more;
         if (cbDragon[d] == 0) continue;
-        --cbDragon[d];
-        const int nDragons = dragonState(cbDragon);
-        ++cbDragon[d];
-        if (oneMoreCompletes(nState[0], nState[1], nDragons)) return true;
+        const Shape less = shapeOfClassSum(dragonSumChanged(cbDragon, nSum, d, -1));
+        if (less != SuitShapeTable::kNone) group.less = less;
+    }
+    return group;
+}
+
+// A discard from one group and a tile for another, the third group as it is.
+bool readyAcrossGroups(const ReadyGroup group[3]) {
+    for (int a = 0; a < 3; ++a) {
+        for (int b = 0; b < 3; ++b) {
+            if (a == b) continue;
+            const Shape shape[3] = {group[a].less, group[b].more, group[3 - a - b].shape};
+            int nPairs = 0;
+            bool bSplit = true;
+            for (Shape s : shape) {
+                bSplit &= s != SuitShapeTable::kNone;
+                nPairs += s == SuitShapeTable::kMeldsAndPair;
+            }
+            if (bSplit && nPairs == 1) return true;
+        }
+    }
+    return false;
+}
+
+// The shape group g must reach by a discard and a tile of its own, the others as they are;
+// kNone when that cannot make the hand complete.
+Shape wantedWithinGroup(const ReadyGroup group[3], int g, int nCount) {
+    int nOtherPairs = 0;
+    for (int h = 0; h < 3; ++h) {
+        if (h == g) continue;
+        if (group[h].shape == SuitShapeTable::kNone) return SuitShapeTable::kNone;
+        nOtherPairs += group[h].shape == SuitShapeTable::kMeldsAndPair;
+    }
+    if (nOtherPairs > 1) return SuitShapeTable::kNone;
+    const Shape wanted = nOtherPairs == 0 ? SuitShapeTable::kMeldsAndPair : SuitShapeTable::kMelds;
+    return splitShapeOfCount(true, nCount) == wanted ? wanted : SuitShapeTable::kNone;
+}
+
+bool suitReadyWithin(const BYTE* cbSuit, std::uint32_t key) {
+    const SuitShapeTable& table = SuitShapeTable::shared();
+    for (int v = 0; v < SuitShapeTable::kKinds; ++v) {
+        if (cbSuit[v] != 0 && table.oneMoreSplits(key - SuitShapeTable::kPower[v])) return true;
+    }
+    return false;
+}
+
+bool dragonsReadyWithin(const BYTE cbDragon[3], Shape wanted) {
+    BYTE cbLess[3];
+    std::memcpy(cbLess, cbDragon, sizeof(cbLess));
+    const int nWanted = wanted == SuitShapeTable::kMelds ? 0 : 1;
+    for (int d = 0; d < 3; ++d) {
+        if (cbLess[d] == 0) continue;
+        --cbLess[d];
+        const BYTE* cbClass = kClasses.cbHonour;
+        const int nSum = cbClass[cbLess[0]] + cbClass[cbLess[1]] + cbClass[cbLess[2]];
+        for (int e = 0; e < 3; ++e) {
+            if (dragonSumChanged(cbLess, nSum, e, 1) == nWanted) return true;
+        }
+        ++cbLess[d];
+    }
+    return false;
+}
+
+// Some discard of a dealt hand about to discard leaves a hand that one more tile completes.
+// A discard and a tile in two different groups are answered from each group's three shapes;
+// within one group only when the other two are already complete.
+bool dealtHandReady(const BYTE cbCardIndex[MAX_INDEX]) {
+    const BYTE* cbSuit[2] = {cbCardIndex + 9, cbCardIndex + 18};
+    const BYTE* cbDragon = cbCardIndex + kFirstDragon;
+    std::uint32_t key[2];
+    int nCount[3];
+    ReadyGroup group[3];
+    for (int s = 0; s < 2; ++s) {
+        key[s] = suitKey(cbSuit[s]);
+        nCount[s] = suitCount(cbSuit[s]);
+        group[s] = suitGroup(key[s], nCount[s]);
+    }
+    nCount[2] = cbDragon[0] + cbDragon[1] + cbDragon[2];
+    group[2] = dragonGroup(cbDragon);
+    if (readyAcrossGroups(group)) return true;
+    for (int g = 0; g < 3; ++g) {
+        const Shape wanted = wantedWithinGroup(group, g, nCount[g]);
+        if (wanted == SuitShapeTable::kNone) continue;
+        if (g < 2 ? suitReadyWithin(cbSuit[g], key[g]) : dragonsReadyWithin(cbDragon, wanted)) {
+            return true;
+        }
     }
     return false;
 }
 
 // --- Seven pairs -------------------------------------------------------------------------
 
+// Bit i set where count i is not 0, 2 or 4, without a branch: five words, the last two bytes.
+TileMask offPairKinds(const BYTE cbCardIndex[MAX_INDEX]) {
+    constexpr std::uint64_t kLow7 = kEveryByte * 0x7F;
+    TileMask uKinds = 0;
+    for (int w = 0; w < 6; ++w) {
+        const std::uint64_t uWord =
+            w < 5 ? load8(cbCardIndex + 8 * w) : cbCardIndex[40] | (cbCardIndex[41] << 8);
+        const std::uint64_t uOff = offPairBytes(uWord);
+        const std::uint64_t uHigh = (((uOff & kLow7) + kLow7) | uOff) & (kEveryByte * 0x80);
+        uKinds |= (((uHigh >> 7) * 0x0102040810204080ull) >> 56) << (8 * w);
+    }
+    return uKinds;
+}
+
 // With exactly one kind off a pair count, one more of it (when that makes a pair count).
 TileMask sevenPairsTiles(const BYTE cbCardIndex[MAX_INDEX]) {
-    int nOff = 0;
-    BYTE cbOffIndex = 0;
-    for (BYTE i = 0; i < MAX_INDEX; ++i) {
-        const bool bOff = !isPairCount(cbCardIndex[i]);
-        nOff += bOff;
-        if (bOff) cbOffIndex = i;
-    }
-    if (nOff != 1 || !isPairCount(cbCardIndex[cbOffIndex] + 1)) return 0;
-    return TileMask{1} << cbOffIndex;
+    const TileMask uOff = offPairKinds(cbCardIndex);
+    if (__builtin_popcountll(uOff) != 1) return 0;
+    const int nIndex = __builtin_ctzll(uOff);
+    return isPairCount(cbCardIndex[nIndex] + 1) ? uOff : 0;
 }
 
 // Some discard and tile give seven pairs: already seven pairs, or two kinds off a pair count
 // where one loses a tile and the other gains it.
 bool sevenPairsReady(const BYTE cbCardIndex[MAX_INDEX]) {
-    if (allPairCounts(cbCardIndex)) return true;
-    BYTE cbOff[2];
-    int nOff = 0;
-    for (BYTE i = 0; i < MAX_INDEX; ++i) {
-        if (isPairCount(cbCardIndex[i])) continue;
-        if (nOff == 2) return false;
-        cbOff[nOff++] = cbCardIndex[i];
-    }
-    if (nOff != 2) return false;
-    return (isPairCount(cbOff[0] - 1) && isPairCount(cbOff[1] + 1)) ||
-           (isPairCount(cbOff[1] - 1) && isPairCount(cbOff[0] + 1));
+    const TileMask uOff = offPairKinds(cbCardIndex);
+    if (uOff == 0) return true;
+    if (__builtin_popcountll(uOff) != 2) return false;
+    const BYTE cbFirst = cbCardIndex[__builtin_ctzll(uOff)];
+    const BYTE cbSecond = cbCardIndex[63 - __builtin_clzll(uOff)];
+    return (isPairCount(cbFirst - 1) && isPairCount(cbSecond + 1)) ||
+           (isPairCount(cbSecond - 1) && isPairCount(cbFirst + 1));
 }
 
 // The standard-form winning tiles of a hand whose total with one more tile fits the melds.

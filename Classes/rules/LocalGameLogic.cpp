@@ -434,11 +434,7 @@ void LocalGameLogic::scoreSevenPairs(CChiHuRight& ChiHuRight, CChiHuRight& ChiHu
 
 bool LocalGameLogic::isQiXiaoDui(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem /*WeaveItem*/[],
                                  BYTE cbWeaveCount) const {
-    if (cbWeaveCount != 0) return false;
-    for (BYTE i = 0; i < MAX_INDEX; ++i) {
-        if (cbCardIndex[i] != 0 && cbCardIndex[i] != 2 && cbCardIndex[i] != 4) return false;
-    }
-    return true;
+    return HandShape::isSevenPairs(cbCardIndex, cbWeaveCount);
 }
 
 bool LocalGameLogic::isQiXiaoDui(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],

@@ -75,12 +75,18 @@ void SuitShapeTable::markCombinations(BYTE cbCount[kKinds], int nFirstMeld, int 
     }
 }
 
-// Records a split vector: its shape when the table covers it, and that each vector one tile
-// short of it (within the table) splits with one more.
+// Records a split vector: its shape when the table covers it, that each vector one tile
+// short of it (within the table) splits with one more, and that each vector one tile over it
+// splits with one less.
 void SuitShapeTable::markSplit(BYTE cbCount[kKinds], Shape shape) {
     if (fitsUpTo(cbCount, kTableMaxCount)) {
         std::uint32_t key = keyOf(cbCount);
         m_cbShape[key >> 2] |= static_cast<BYTE>(shape << ((key & 3) * 2));
+        for (int v = 0; v < kKinds; ++v) {
+            if (cbCount[v] == kTableMaxCount) continue;
+            std::uint32_t over = key + kPower[v];
+            m_uOneLess[over >> 6] |= std::uint64_t{1} << (over & 63);
+        }
     }
     for (int v = 0; v < kKinds; ++v) {
         if (cbCount[v] == 0) continue;

@@ -8,8 +8,9 @@
 // not at all. Melds are triplets (at most one per kind, as the decomposition search has it) and
 // sequences. A suit of a hand holds at most MAX_COUNT tiles, so at most four melds. Count
 // vectors with every count at most 4 are answered from tables filled once when the program
-// loads (base-5 key): the shape (two bits a key, about 480 KB) and whether one more tile of
-// some kind, a fifth copy included, makes the suit split (one bit a key). Larger counts, which
+// loads (base-5 key): the shape (two bits a key, about 480 KB), whether one more tile of
+// some kind, a fifth copy included, makes the suit split, and whether one tile less of some
+// kind does (one bit a key each). Larger counts, which
 // only a tested fifth copy of a tile produces, are answered by an exact search with the same
 // rules.
 class SuitShapeTable {
@@ -37,6 +38,8 @@ class SuitShapeTable {
     }
     // True when some kind, added once (even as a fifth copy), makes the suit of this key split.
     bool oneMoreSplits(std::uint32_t key) const { return (m_uOneMore[key >> 6] >> (key & 63)) & 1; }
+    // True when taking one tile of some kind out leaves a suit that splits.
+    bool oneLessSplits(std::uint32_t key) const { return (m_uOneLess[key >> 6] >> (key & 63)) & 1; }
     // Any counts: the table when it covers them, else the search.
     Shape shapeOf(const BYTE cbCount[kKinds]) const;
     // The exact search, for any counts.
@@ -51,4 +54,5 @@ class SuitShapeTable {
 
     BYTE m_cbShape[(kKeyCount + 3) / 4] = {};
     std::uint64_t m_uOneMore[(kKeyCount + 63) / 64] = {};
+    std::uint64_t m_uOneLess[(kKeyCount + 63) / 64] = {};
 };

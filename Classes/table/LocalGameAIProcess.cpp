@@ -222,12 +222,14 @@ void LocalGameAIProcess::outCard() {
 BYTE LocalGameAIProcess::eliminationCard() const {
     BYTE cbCardIndex[MAX_INDEX];
     countHand(cbCardIndex);
-    for (BYTE& cbCount : cbCardIndex) {
-        if (cbCount >= 3) cbCount = 0;
-    }
+    // Outside the numbered suits only triplets and pairs go; in them, in index order, a
+    // sequence from each tile and then its pair (a sequence only touches its own suit).
     for (BYTE i = 0; i < MAX_INDEX; ++i) {
-        const bool bSequenceStart = i >= 9 && i <= 26 && i % 9 <= 6;
-        if (cbCardIndex[i] != 0 && bSequenceStart && cbCardIndex[i + 1] != 0 &&
+        const bool bNumbered = i >= 9 && i <= 26;
+        cbCardIndex[i] = cbCardIndex[i] >= (bNumbered ? 3 : 2) ? 0 : cbCardIndex[i];
+    }
+    for (BYTE i = 9; i <= 26; ++i) {
+        if (i % 9 <= 6 && cbCardIndex[i] != 0 && cbCardIndex[i + 1] != 0 &&
             cbCardIndex[i + 2] != 0) {
             cbCardIndex[i]--;
             cbCardIndex[i + 1]--;

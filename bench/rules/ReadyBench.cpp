@@ -4,6 +4,7 @@
 
 #include "Classes/rules/EnumeratedAnswers.h"
 #include "bench/rules/BenchHands.h"
+#include "bench/rules/NaiveHand.h"
 
 using namespace rules_bench;
 
@@ -22,6 +23,13 @@ void BM_Ting_FastPath(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(logic.analyseTingCard(hands[n++ % kPoolSize].data(), nullptr, 0));
     }
+}
+
+// The baseline: every discard with each of the 42 tiles through the textbook recursion.
+void BM_Ting_Naive(benchmark::State& state) {
+    const auto& hands = pool(static_cast<Deal>(state.range(0)));
+    size_t n = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(naiveReady(hands[n++ % kPoolSize].data()));
 }
 
 void BM_Ting_Enumeration(benchmark::State& state) {
@@ -59,6 +67,7 @@ void BM_Cou_Enumeration(benchmark::State& state) {
 
 // Argument 0: random deals, 1: complete hands with one tile swapped (mostly ready).
 BENCHMARK(BM_Ting_FastPath)->Arg(0)->Arg(1);
+BENCHMARK(BM_Ting_Naive)->Arg(0)->Arg(1);
 BENCHMARK(BM_Ting_Enumeration)->Arg(0)->Arg(1);
 BENCHMARK(BM_Cou_FastPath)->Arg(0)->Arg(1);
 BENCHMARK(BM_Cou_Enumeration)->Arg(0)->Arg(1);

@@ -5,6 +5,7 @@
 #include "Classes/rules/EnumeratedAnswers.h"
 #include "Classes/rules/HandShape.h"
 #include "bench/rules/BenchHands.h"
+#include "bench/rules/NaiveHand.h"
 
 using namespace rules_bench;
 
@@ -43,6 +44,64 @@ void BM_ShortWin_FullHand(benchmark::State& state) {
     }
 }
 
+// The baseline: the textbook recursion on the same 14-tile hands.
+void BM_ShortWin_Naive(benchmark::State& state) {
+    const auto& questions = pool(static_cast<Deal>(state.range(0)));
+    std::vector<IndexArray> hands(kPoolSize);
+    LocalGameLogic logic;
+    for (size_t i = 0; i < kPoolSize; ++i) {
+        hands[i] = questions[i].cbCardIndex;
+        ++hands[i][logic.switchToCardIndex(questions[i].cbTile)];
+    }
+    size_t n = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(naiveWins(hands[n++ % kPoolSize].data()));
+}
+
+// Which tiles complete the 13 concealed tiles: the query, the 42 short tests it replaces, and
+// 42 textbook recursions.
+void BM_WinningTiles_FastPath(benchmark::State& state) {
+    const auto& questions = pool(static_cast<Deal>(state.range(0)));
+    LocalGameLogic logic;
+    size_t n = 0;
+    for (auto _ : state) {
+        const WinQuestion& q = questions[n++ % kPoolSize];
+        benchmark::DoNotOptimize(logic.analyseWinningTiles(q.cbCardIndex.data(), nullptr, 0));
+    }
+}
+
+void BM_WinningTiles_ShortTests(benchmark::State& state) {
+    const auto& questions = pool(static_cast<Deal>(state.range(0)));
+    LocalGameLogic logic;
+    CChiHuRight right;
+    size_t n = 0;
+    for (auto _ : state) {
+        const WinQuestion& q = questions[n++ % kPoolSize];
+        std::uint64_t uTiles = 0;
+        for (BYTE j = 0; j < MAX_INDEX; ++j) {
+            uTiles |= std::uint64_t{logic.analyseChiHuCard(q.cbCardIndex.data(), nullptr, 0,
+                                                           logic.switchToCardData(j),
+                                                           right) == WIK_CHI_HU}
+                      << j;
+        }
+        benchmark::DoNotOptimize(uTiles);
+    }
+}
+
+void BM_WinningTiles_Naive(benchmark::State& state) {
+    const auto& questions = pool(static_cast<Deal>(state.range(0)));
+    size_t n = 0;
+    for (auto _ : state) {
+        IndexArray hand = questions[n++ % kPoolSize].cbCardIndex;
+        std::uint64_t uTiles = 0;
+        for (BYTE j = 0; j < MAX_INDEX; ++j) {
+            ++hand[j];
+            uTiles |= std::uint64_t{naiveWins(hand.data())} << j;
+            --hand[j];
+        }
+        benchmark::DoNotOptimize(uTiles);
+    }
+}
+
 void BM_ShortWin_Enumeration(benchmark::State& state) {
     const auto& questions = pool(static_cast<Deal>(state.range(0)));
     LocalGameLogic logic;
@@ -69,7 +128,11 @@ void BM_FullWin(benchmark::State& state) {
 // Argument 0: random deals, 1: complete hands.
 BENCHMARK(BM_ShortWin_FastPath)->Arg(0)->Arg(1);
 BENCHMARK(BM_ShortWin_FullHand)->Arg(0)->Arg(1);
+BENCHMARK(BM_ShortWin_Naive)->Arg(0)->Arg(1);
 BENCHMARK(BM_ShortWin_Enumeration)->Arg(0)->Arg(1);
+BENCHMARK(BM_WinningTiles_FastPath)->Arg(0)->Arg(1);
+BENCHMARK(BM_WinningTiles_ShortTests)->Arg(0)->Arg(1);
+BENCHMARK(BM_WinningTiles_Naive)->Arg(0)->Arg(1);
 BENCHMARK(BM_FullWin)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -223,7 +223,8 @@ TEST(FastPathAgreement, KeptBackTripletsOnRandomDeals) {
 }
 
 // Every count vector of one suit that a hand can hold (each count 0-4, at most 14 tiles): the
-// built tables against the search, the shape and whether one more tile of some kind splits it.
+// built tables against the search: the shape, and whether one more or one less tile of some
+// kind splits it.
 TEST(FastPathAgreement, SuitTableMatchesTheSearchEverywhere) {
     const SuitShapeTable& table = SuitShapeTable::shared();
     int nShapes[3] = {};
@@ -242,6 +243,14 @@ TEST(FastPathAgreement, SuitTableMatchesTheSearchEverywhere) {
         SuitShapeTable::Shape shape = table.shapeOfKey(key);
         ASSERT_EQ(shape, SuitShapeTable::searchShape(cbCount)) << "key " << key;
         ++nShapes[shape];
+        bool bOneLess = false;
+        for (BYTE& cbKind : cbCount) {
+            if (cbKind == 0) continue;
+            --cbKind;
+            bOneLess |= SuitShapeTable::searchShape(cbCount) != SuitShapeTable::kNone;
+            ++cbKind;
+        }
+        ASSERT_EQ(table.oneLessSplits(key), bOneLess) << "key " << key;
         if (nTiles == MAX_COUNT) continue;
         bool bOneMore = false;
         for (BYTE& cbKind : cbCount) {
