@@ -164,7 +164,7 @@ void SettingsLayer::checkPuTongClick(tw::Ref* /*item*/) {
 void SettingsLayer::checkXiangYangClick(tw::Ref* item) { checkPuTongClick(item); }
 
 // Either box switches between the two levels, so exactly one stays ticked.
-void SettingsLayer::checkStrongClick(tw::Ref* item) {
+void SettingsLayer::checkStrongClick(tw::Ref* /*item*/) {
     m_bIsStrongComputer = !m_bIsStrongComputer;
     showTick(m_pNormalComputerItem, !m_bIsStrongComputer);
     showTick(m_pStrongComputerItem, m_bIsStrongComputer);
