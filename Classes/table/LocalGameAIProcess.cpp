@@ -89,7 +89,8 @@ void LocalGameAIProcess::sendCardEvent(GameSendCard* pSendCard) {
 
 void LocalGameAIProcess::outCardEvent(GameOutCard* /*pOutCard*/) {}
 
-void LocalGameAIProcess::operateNofifyEvent(tw::Ref* /*pSender*/, GameOperateNotify* pOperateNotify) {
+void LocalGameAIProcess::operateNofifyEvent(tw::Ref* /*pSender*/,
+                                            GameOperateNotify* pOperateNotify) {
     performSelector(&LocalGameAIProcess::delayoperateNofifyEvent, pOperateNotify, kAnswerDelay);
 }
 
@@ -229,13 +230,12 @@ BYTE LocalGameAIProcess::eliminationCard() const {
         cbCardIndex[i] = cbCardIndex[i] >= (bNumbered ? 3 : 2) ? 0 : cbCardIndex[i];
     }
     for (BYTE i = 9; i <= 26; ++i) {
-        if (i % 9 <= 6 && cbCardIndex[i] != 0 && cbCardIndex[i + 1] != 0 &&
-            cbCardIndex[i + 2] != 0) {
-            cbCardIndex[i]--;
-            cbCardIndex[i + 1]--;
-            cbCardIndex[i + 2]--;
-        }
-        if (cbCardIndex[i] >= 2) cbCardIndex[i] = 0;
+        const BYTE cbRun = (i % 9 <= 6) & (cbCardIndex[i] != 0) & (cbCardIndex[i + 1] != 0) &
+                           (cbCardIndex[i + 2] != 0);
+        cbCardIndex[i] -= cbRun;
+        cbCardIndex[i + 1] -= cbRun;
+        cbCardIndex[i + 2] -= cbRun;
+        cbCardIndex[i] = cbCardIndex[i] >= 2 ? 0 : cbCardIndex[i];
     }
     LocalGameLogic gameLogic;
     for (int i = MAX_INDEX - 1; i >= 0; --i) {
@@ -408,15 +408,19 @@ void LocalGameAIProcess::removeCard(BYTE cbCardData[], BYTE cbCardCount, BYTE cb
 
 // --- Helpers ----------------------------------------------------------------------------
 
+// Without a branch per slot: an empty slot or a byte that is no tile counts into a spare entry.
 BYTE LocalGameAIProcess::countHand(BYTE cbCardIndex[MAX_INDEX]) const {
-    std::memset(cbCardIndex, 0, MAX_INDEX);
-    LocalGameLogic gameLogic;
+    BYTE cbCounted[MAX_INDEX + 1] = {};
     BYTE cbCount = 0;
     for (BYTE cbCardData : m_cbHandCard) {
-        if (cbCardData == 0 || !gameLogic.isValidCard(cbCardData)) continue;
-        cbCardIndex[gameLogic.switchToCardIndex(cbCardData)]++;
-        cbCount++;
+        const BYTE cbValue = cbCardData & 0x0F;
+        const BYTE cbColor = cbCardData >> 4;
+        const bool bTile = (cbValue >= 1) & (((cbValue <= 9) & (cbColor <= 2)) | (cbColor == 3));
+        const BYTE cbIndex = bTile ? static_cast<BYTE>(cbValue + cbColor * 9 - 1) : MAX_INDEX;
+        cbCounted[cbIndex]++;
+        cbCount += bTile;
     }
+    std::memcpy(cbCardIndex, cbCounted, MAX_INDEX);
     return cbCount;
 }
 
