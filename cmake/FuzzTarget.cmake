@@ -4,12 +4,11 @@
 # fuzz/corpus/NAME next to the calling CMakeLists.txt: seeds and the inputs of past findings.
 #  - Every build: NAME_replay, a GoogleTest program that runs each stored input once, so a
 #    fixed finding stays fixed under every compiler and sanitizer.
-#  - Clang builds: the libFuzzer program NAME, and a CTest entry fuzz.NAME (label "fuzz")
-#    that fuzzes from the stored inputs for TW_FUZZ_SECONDS; new inputs go to the build tree.
-#    Configure with -DCMAKE_CXX_COMPILER=clang++ -DTW_SANITIZE=ON
-#    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link so the libraries are coverage-guided too,
-#    then `ctest -L fuzz`, or run bin/NAME -max_len=9000 DIR... by hand for longer.
-set(TW_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz.* CTest entry fuzzes")
+#  - Clang with -fsanitize=fuzzer-no-link (the fuzz preset): the libFuzzer program NAME, and a
+#    CTest entry fuzz.NAME (label "fuzz") that fuzzes from the stored inputs with a fixed
+#    seed and TW_FUZZ_RUNS runs (a time cap only bounds a slow machine); new inputs go to the
+#    build tree. For a long run: bin/NAME -max_len=9000 NEW_DIR STORED_DIR.
+set(TW_FUZZ_RUNS 5000 CACHE STRING "Runs of each fuzz.* CTest entry")
 
 function(tw_add_fuzz_target name source)
   set(inputs "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name}")
@@ -18,7 +17,7 @@ function(tw_add_fuzz_target name source)
   target_compile_definitions(${name}_replay PRIVATE TW_FUZZ_INPUTS="${inputs}")
   gtest_discover_tests(${name}_replay TEST_PREFIX "${name}.")
 
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_FLAGS MATCHES "fuzzer-no-link")
     add_executable(${name} ${source})
     target_link_libraries(${name} PRIVATE ${ARGN})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
@@ -26,8 +25,8 @@ function(tw_add_fuzz_target name source)
     set(work "${CMAKE_CURRENT_BINARY_DIR}/fuzz-work/${name}")
     file(MAKE_DIRECTORY "${work}")
     add_test(NAME fuzz.${name}
-             COMMAND ${name} -max_total_time=${TW_FUZZ_SECONDS} -max_len=9000 -seed=1
-                     "${work}" "${inputs}")
+             COMMAND ${name} -seed=1 -runs=${TW_FUZZ_RUNS} -max_total_time=10 -max_len=9000
+                     -rss_limit_mb=1024 "${work}" "${inputs}")
     set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
   endif()
 endfunction()
