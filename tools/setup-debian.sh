@@ -7,7 +7,8 @@ PACKAGES="build-essential cmake pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-noto-cjk libpng-dev
   libcurl4-openssl-dev libasio-dev libsqlite3-dev libsodium-dev
-  libcli11-dev clang libclang-rt-14-dev"
+  libcli11-dev clang libclang-rt-14-dev
+  postgresql libpq-dev libtomlplusplus-dev libcpp-httplib-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

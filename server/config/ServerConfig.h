@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "server/core/ConnectionLimits.h"
+#include "server/login/LoginSettings.h"
+
+namespace tw::server {
+
+// Everything the server process is told: where each role listens (an empty address turns
+// the role off), the database, the log level, the limits every role applies to its
+// connections and the login role's own settings. The defaults serve a game on the same
+// machine with nothing set up.
+struct ServerConfig {
+    std::string loginListen = "127.0.0.1:7601";
+    std::string registrationListen = "127.0.0.1:7680";
+    // Empty: the SQLite file defaultDatabasePath().
+    std::string database;
+    std::string logLevel = "info";
+    unsigned workers = 2;
+    ConnectionLimits limits;
+    LoginSettings login;
+
+    // $XDG_DATA_HOME/tilewright/server.sqlite3, or under ~/.local/share without it.
+    static std::string defaultDatabasePath();
+    std::string databaseUrl() const { return database.empty() ? defaultDatabasePath() : database; }
+};
+
+}  // namespace tw::server

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "server/core/Clock.h"
+#include "server/core/ConnectionLimits.h"
+
+namespace tw::server {
+
+class Connection;
+
+// The open connections of one role: it admits new ones within the limits (in all and per
+// address), keeps them alive while open, sweeps them for silence and closes them all when
+// the role stops. Used on the role's I/O thread only, except count().
+class ConnectionManager {
+  public:
+    explicit ConnectionManager(const ConnectionLimits& limits) : m_limits(limits) {}
+
+    // Why a new connection from `address` may not open, or none when it may.
+    const char* refusal(const std::string& address) const;
+    void add(const std::shared_ptr<Connection>& connection);
+    void remove(Connection* connection);
+
+    void sweep(Clock::Steady::time_point now);
+    void closeAllAfterWrites();
+    void closeAll(const char* reason);
+
+    std::size_t count() const { return m_count; }
+    bool empty() const { return m_connections.empty(); }
+
+  private:
+    const ConnectionLimits& m_limits;
+    std::map<Connection*, std::shared_ptr<Connection>> m_connections;
+    std::map<std::string, std::size_t> m_perAddress;
+    std::atomic<std::size_t> m_count{0};
+};
+
+}  // namespace tw::server
