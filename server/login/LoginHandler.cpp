@@ -49,10 +49,11 @@ const char* textOf(LoginOutcome::Result result) {
 }  // namespace
 
 LoginHandler::LoginHandler(const std::shared_ptr<Connection>& connection, LoginService& service,
-                           asio::thread_pool& workers)
+                           asio::thread_pool& workers, std::atomic<int>& inProgress)
     : m_connection(connection),
       m_service(service),
       m_workers(workers),
+      m_inProgress(inProgress),
       m_address(connection->address()) {}
 
 bool LoginHandler::onPacket(const Packet& packet) {
@@ -90,15 +91,18 @@ bool LoginHandler::onPacket(const Packet& packet) {
 }
 
 void LoginHandler::decide(LoginRequest request) {
-    m_deciding = true;
     auto connection = m_connection.lock();
     if (!connection) return;
-    // The service outlives the workers' jobs; this handler may not, so the job reaches it
-    // only through the connection.
-    asio::post(m_workers, [this, &service = m_service, request = std::move(request),
-                           weak = m_connection, executor = connection->executor()] {
+    m_deciding = true;
+    ++m_inProgress;
+    // The service and the counter outlive the workers' jobs; this handler may not, so the
+    // job reaches it only through the connection.
+    asio::post(m_workers, [this, &service = m_service, &inProgress = m_inProgress,
+                           request = std::move(request), weak = m_connection,
+                           executor = connection->executor()] {
         LoginOutcome outcome = service.handle(request);
-        asio::post(executor, [this, weak, outcome = std::move(outcome)] {
+        asio::post(executor, [this, &inProgress, weak, outcome = std::move(outcome)] {
+            --inProgress;
             // The handler lives as long as its connection, which this lock keeps.
             if (const auto alive = weak.lock(); alive && alive->isOpen()) {
                 m_deciding = false;

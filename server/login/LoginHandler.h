@@ -1,6 +1,7 @@
 #pragma once
 
 #include <asio.hpp>
+#include <atomic>
 #include <memory>
 
 #include "server/core/Connection.h"
@@ -26,8 +27,9 @@ class LoginHandler : public PacketHandler {
     static constexpr const char* kBadProfile = "头像或性别不正确";
     static constexpr const char* kUnavailable = "服务器忙，请稍后再试";
 
+    // `inProgress` counts the role's requests between reading and answering.
     LoginHandler(const std::shared_ptr<Connection>& connection, LoginService& service,
-                 asio::thread_pool& workers);
+                 asio::thread_pool& workers, std::atomic<int>& inProgress);
 
     bool onPacket(const Packet& packet) override;
 
@@ -39,6 +41,7 @@ class LoginHandler : public PacketHandler {
     std::weak_ptr<Connection> m_connection;
     LoginService& m_service;
     asio::thread_pool& m_workers;
+    std::atomic<int>& m_inProgress;
     std::string m_address;
     bool m_deciding = false;
 };

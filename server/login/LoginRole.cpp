@@ -11,7 +11,7 @@ LoginRole::LoginRole(const asio::ip::tcp::endpoint& endpoint, const ConnectionLi
     m_server = std::make_unique<RoleServer>(
         "login", endpoint, limits, clock,
         [this, &workers](const std::shared_ptr<Connection>& connection) {
-            return std::make_unique<LoginHandler>(connection, m_service, workers);
+            return std::make_unique<LoginHandler>(connection, m_service, workers, m_inProgress);
         });
 }
 

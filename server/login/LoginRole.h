@@ -1,6 +1,7 @@
 #pragma once
 
 #include <asio.hpp>
+#include <atomic>
 #include <memory>
 
 #include "server/core/RoleServer.h"
@@ -20,9 +21,12 @@ class LoginRole {
     void stop(std::chrono::milliseconds grace) { m_server->stop(grace); }
     RoleServer& server() { return *m_server; }
     std::uint16_t port() const { return m_server->port(); }
+    // Requests read but not yet answered (being decided on a worker thread).
+    int requestsInProgress() const { return m_inProgress.load(); }
 
   private:
     LoginService m_service;
+    std::atomic<int> m_inProgress{0};
     std::unique_ptr<RoleServer> m_server;
 };
 
