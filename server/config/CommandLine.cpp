@@ -10,6 +10,23 @@ namespace tw::server {
 
 namespace {
 
+constexpr const char* kProgram = "tilewright-server";
+
+// A bad command line or config file: one line "tilewright-server: reason", exit status 2,
+// as every program of the project reports it.
+CommandLine::Result usageError(const std::string& reason) {
+    std::string line = reason;
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    CommandLine::Result result;
+    result.exit = true;
+    result.exitCode = 2;
+    result.message = std::string(kProgram) + ": " + line + " (see " + kProgram + " --help)\n";
+    return result;
+}
+
 CommandLine::Result exitWith(int code, std::string message) {
     CommandLine::Result result;
     result.exit = true;
@@ -22,9 +39,8 @@ CommandLine::Result exitWith(int code, std::string message) {
 
 CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments,
                                        const std::string& version) {
-    CLI::App app("tilewright-server: the login role and device registration of Tilewright",
-                 "tilewright-server");
-    app.set_version_flag("--version", "tilewright-server " + version);
+    CLI::App app("The login role and device registration of Tilewright", kProgram);
+    app.set_version_flag("--version", std::string(kProgram) + " " + version);
     std::string configFile;
     app.add_option("--config", configFile, "TOML config file")->check(CLI::ExistingFile);
     std::map<std::string, std::string> given;
@@ -38,20 +54,20 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
     } catch (const CLI::CallForHelp&) {
         return exitWith(0, app.help());
     } catch (const CLI::CallForVersion&) {
-        return exitWith(0, "tilewright-server " + version + "\n");
+        return exitWith(0, std::string(kProgram) + " " + version + "\n");
     } catch (const CLI::ParseError& error) {
-        return exitWith(2, std::string(error.what()) + "\n");
+        return usageError(error.what());
     }
     Result result;
     if (!configFile.empty()) {
         if (auto error = ConfigFile::load(configFile, result.config)) {
-            return exitWith(2, *error + "\n");
+            return usageError(*error);
         }
     }
     for (const Setting& setting : Setting::all()) {
         if (app.count(setting.flag) == 0) continue;
         if (auto error = setting.apply(result.config, given[setting.flag])) {
-            return exitWith(2, std::string(setting.flag) + ": " + *error + "\n");
+            return usageError(std::string(setting.flag) + ": " + *error);
         }
     }
     return result;

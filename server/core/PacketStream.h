@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Classes/net/ServerPacketCodec.h"
+#include "server/codec/ServerPacketCodec.h"
 
 namespace tw::server {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Classes/net/PacketHead.h"
+#include "Classes/wire/PacketHead.h"
 #include "Classes/platform/PlazaMessages.h"
 #include "server/login/GbkText.h"
 
