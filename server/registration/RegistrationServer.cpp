@@ -68,7 +68,13 @@ void RegistrationServer::start(const std::string& host, std::uint16_t port) {
         }
         m_port = port;
     }
-    m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    m_listenEnded = false;
+    m_thread = std::thread([this] {
+        m_http->listen_after_bind();
+        m_listenEnded = true;
+    });
+    // stop() only reaches a server that is already listening: wait until it is.
+    while (!m_http->is_running() && !m_listenEnded) std::this_thread::yield();
     logLine(LogLevel::Info, "registration: listening on port %u", m_port);
 }
 

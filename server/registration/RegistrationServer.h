@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +40,7 @@ class RegistrationServer {
     const Clock& m_clock;
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_thread;
+    std::atomic<bool> m_listenEnded{false};
     std::uint16_t m_port = 0;
 };
 

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "Classes/platform/PlatformCommands.h"
+#include "Classes/platform/PlazaMessages.h"
+#include "tests/server/support/ChildProcess.h"
+#include "tests/server/support/RawClient.h"
+#include "tests/server/support/ScratchFolder.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Only a hung program gets near this.
+constexpr auto kGuard = std::chrono::seconds(60);
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The real program on a scratch database, its login role on a free loopback port, which it
+// reports in its log.
+class ServerProgram {
+  public:
+    ServerProgram(const ScratchFolder& folder, const std::string& name)
+        : m_log(folder / (name + ".log")),
+          m_child({TW_SERVER_PROGRAM, "--login", "127.0.0.1:0", "--registration", "", "--database",
+                   (folder / "server.sqlite3").string()},
+                  m_log) {}
+
+    // The login port once the program listens; 0 when it ended or never said so.
+    int start() {
+        if (!m_child.start()) return 0;
+        static const std::regex listening(R"(login: listening on port (\d+))");
+        const auto giveUp = std::chrono::steady_clock::now() + kGuard;
+        while (std::chrono::steady_clock::now() < giveUp) {
+            std::smatch match;
+            const std::string text = readFile(m_log);
+            if (std::regex_search(text, match, listening)) return std::stoi(match[1]);
+            if (m_child.wait(std::chrono::milliseconds(5))) return 0;
+        }
+        return 0;
+    }
+    std::optional<int> stop(int signal) {
+        m_child.signal(signal);
+        return m_child.wait(kGuard);
+    }
+    std::string log() const { return readFile(m_log); }
+
+  private:
+    std::filesystem::path m_log;
+    ChildProcess m_child;
+};
+
+template <class T>
+Bytes bytesOf(const T& value) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
+    return Bytes(first, first + sizeof(T));
+}
+
+// Sends one logon request and returns the sub command of the answer (0 for none).
+std::uint16_t ask(int port, std::uint16_t sub, const Bytes& payload) {
+    RawClient client(static_cast<std::uint16_t>(port));
+    if (!client.sendPacket(MDM_GP_LOGON, sub, payload)) return 0;
+    const auto answer = client.readPacket();
+    return answer ? answer->Command.wSubCmdID : 0;
+}
+
+TEST(ServerProcessTest, ItStopsCleanlyOnASignalAndKeepsItsAccountsForTheNextStart) {
+    ScratchFolder folder;
+    CMD_GP_UserRegister registration{};
+    registration.wFaceID = 3;
+    registration.cbGender = 1;
+    registration.dwClientVersion = PLATFORM_CLIENT_VERSION;
+    std::strcpy(registration.szAccount, "process");
+    std::strcpy(registration.szPassword, "0123456789abcdef0123456789abcdef");
+    CMD_GP_UserLogin login{};
+    login.dwClientVersion = PLATFORM_CLIENT_VERSION;
+    std::strcpy(login.szAccount, "process");
+    std::strcpy(login.szPassword, registration.szPassword);
+
+    for (int signal : {SIGTERM, SIGINT}) {
+        ServerProgram program(folder, "run" + std::to_string(signal));
+        const int port = program.start();
+        ASSERT_NE(port, 0) << program.log();
+        if (signal == SIGTERM) {
+            EXPECT_EQ(ask(port, SUB_GP_USER_REGISTER, bytesOf(registration)), SUB_GP_LOGON_SUCCESS);
+        }
+        EXPECT_EQ(ask(port, SUB_GP_USER_LOGIN, bytesOf(login)), SUB_GP_LOGON_SUCCESS);
+        EXPECT_EQ(program.stop(signal), 0) << program.log();
+        const std::string log = program.log();
+        EXPECT_NE(log.find("server: stopped"), std::string::npos) << log;
+        EXPECT_NE(log.find("server: database closed"), std::string::npos) << log;
+        EXPECT_EQ(log.find(registration.szPassword), std::string::npos) << log;
+        EXPECT_EQ(log.find("$argon2id$"), std::string::npos) << log;
+    }
+}
+
+TEST(ServerProcessTest, FlagsAndStartFailuresGiveTheirExitStatus) {
+    ScratchFolder folder;
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "--database"},
+        {{"--version"}, 0, "tilewright-server "},
+        {{"--no-such-flag"}, 2, "tilewright-server: "},
+        {{"--login", "127.0.0.1:0", "--registration", "", "--database", "/proc/forbidden/x.db"},
+         1,
+         "cannot start"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {TW_SERVER_PROGRAM};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto output = folder / "output.log";
+        std::filesystem::remove(output);
+        EXPECT_EQ(ChildProcess::run(arguments, output), c.status) << c.arguments[0];
+        EXPECT_NE(readFile(output).find(c.says), std::string::npos) << readFile(output);
+    }
+}
+
+}  // namespace
