@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "Classes/shell/DeviceRegistration.h"
-#include "Classes/shell/SettingKeys.h"
+#include "Classes/widgets/SettingKeys.h"
 #include "device/SystemVibrate.h"
 #include "engine/http/HttpClient.h"
 #include "engine/storage/UserDefault.h"
