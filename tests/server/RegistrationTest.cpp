@@ -9,6 +9,7 @@
 #include "Classes/shell/DeviceRegistration.h"
 #include "Classes/widgets/SettingKeys.h"
 #include "device/SystemVibrate.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/http/HttpClient.h"
 #include "engine/storage/UserDefault.h"
 #include "server/storage/DeviceRegistry.h"
@@ -40,6 +41,8 @@ class RegistrationTest : public testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_EQ(tw::HttpClient::getInstance()->pendingCount(), 0u);
+        // What a frame would release: the request the registration made.
+        tw::AutoreleasePool::current().drain();
     }
 
     std::filesystem::path settingsFile = std::filesystem::temp_directory_path() /
