@@ -2,13 +2,13 @@
 // and the memory one idle connection costs once its client has sent its first packet.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -82,13 +82,9 @@ std::vector<std::uint8_t> firstPacket() {
     return buffer;
 }
 
-std::size_t residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    std::size_t resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
+// Heap bytes in use: what the connections allocate, whether or not the pages were resident
+// before.
+std::size_t heapInUse() { return mallinfo2().uordblks; }
 
 std::size_t descriptorRoom() {
     rlimit limit{};
@@ -122,7 +118,7 @@ void BM_IdleConnectionMemory(benchmark::State& state) {
     const auto packet = firstPacket();
     for (auto _ : state) {
         BenchServer server;
-        const std::size_t before = residentBytes();
+        const std::size_t before = heapInUse();
         std::vector<int> fds;
         for (std::size_t i = 0; i < count; ++i) {
             const int fd = connectTo(server.role.port());
@@ -131,16 +127,14 @@ void BM_IdleConnectionMemory(benchmark::State& state) {
         }
         server.waitForConnections(count);
         while (server.packets != count) std::this_thread::yield();
-        const std::size_t after = residentBytes();
+        const std::size_t after = heapInUse();
         state.counters["bytes_per_connection"] =
-            static_cast<double>(after - before) / static_cast<double>(count);
+            (static_cast<double>(after) - static_cast<double>(before)) / static_cast<double>(count);
         state.counters["connections"] = static_cast<double>(count);
         for (int fd : fds) ::close(fd);
         server.waitForConnections(0);
     }
 }
-BENCHMARK(BM_IdleConnectionMemory)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_IdleConnectionMemory)->Iterations(1)->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

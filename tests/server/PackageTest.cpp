@@ -54,7 +54,7 @@ class PackageTest : public testing::Test {
 };
 
 TEST_F(PackageTest, TheUnitFindsTheServerAndItsConfigWhereItExpectsThem) {
-    const std::string unit = readFile(root("/lib/systemd/system/tilewright-server.service"));
+    const std::string unit = readFile(root("/usr/lib/systemd/system/tilewright-server.service"));
     ASSERT_FALSE(unit.empty());
     std::smatch exec;
     const std::string execStart = unitValue(unit, "ExecStart");
@@ -86,6 +86,9 @@ TEST_F(PackageTest, TheUnitFindsTheServerAndItsConfigWhereItExpectsThem) {
 }
 
 TEST_F(PackageTest, TheGameStartsFromItsScriptWithItsResources) {
+#ifndef TW_PACKAGE_HAS_GAME
+    GTEST_SKIP() << "this build has no game to package";
+#endif
     const std::string script = readFile(root("/usr/bin/tilewright"));
     std::smatch exec;
     ASSERT_TRUE(std::regex_search(script, exec, std::regex(R"(exec (/\S+) "\$@")"))) << script;
