@@ -39,13 +39,20 @@ void ServerProcess::start() {
         m_registration = std::make_unique<RegistrationServer>(*m_database, m_clock);
         m_registration->start(address->host, address->port);
     }
+    if (!m_config.room.listen.empty()) {
+        m_room = std::make_unique<RoomRole>(m_config.room, endpointOf(m_config.room.listen),
+                                            m_config.limits, *m_database, *m_workers, m_clock);
+    }
     if (m_login) m_login->start();
+    if (m_room) m_room->start();
 }
 
 void ServerProcess::stop() {
+    if (m_room) m_room->stop(kStopGrace);
     if (m_login) m_login->stop(kStopGrace);
     if (m_registration) m_registration->stop();
     if (m_workers) m_workers->join();
+    m_room.reset();
     m_login.reset();
     m_registration.reset();
     m_workers.reset();

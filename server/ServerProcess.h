@@ -9,6 +9,7 @@
 #include "server/core/Clock.h"
 #include "server/login/LoginRole.h"
 #include "server/registration/RegistrationServer.h"
+#include "server/room/RoomRole.h"
 #include "server/storage/Database.h"
 
 namespace tw::server {
@@ -33,6 +34,7 @@ class ServerProcess {
     // None when the role is turned off.
     LoginRole* login() { return m_login.get(); }
     RegistrationServer* registration() { return m_registration.get(); }
+    RoomRole* room() { return m_room.get(); }
 
   private:
     ServerConfig m_config;
@@ -41,6 +43,7 @@ class ServerProcess {
     std::unique_ptr<asio::thread_pool> m_workers;
     std::unique_ptr<LoginRole> m_login;
     std::unique_ptr<RegistrationServer> m_registration;
+    std::unique_ptr<RoomRole> m_room;
 };
 
 }  // namespace tw::server

@@ -4,6 +4,7 @@
 
 #include "server/core/ConnectionLimits.h"
 #include "server/login/LoginSettings.h"
+#include "server/room/RoomSettings.h"
 
 namespace tw::server {
 
@@ -20,6 +21,8 @@ struct ServerConfig {
     unsigned workers = 2;
     ConnectionLimits limits;
     LoginSettings login;
+    // The room this process serves (an empty room.listen: none).
+    RoomSettings room;
 
     // $XDG_DATA_HOME/tilewright/server.sqlite3, or under ~/.local/share without it.
     static std::string defaultDatabasePath();

@@ -95,6 +95,32 @@ Setting listen(const char* section, const char* flag, const char* help,
             }};
 }
 
+Setting roomText(const char* key, const char* flag, const char* help,
+                 std::string RoomSettings::*field) {
+    return {"room", key, flag, help, Setting::Type::Text,
+            [field](ServerConfig& config, const std::string& text) -> Error {
+                config.room.*field = text;
+                return std::nullopt;
+            }};
+}
+
+// Seconds of a room's clock, kept as a float.
+Setting roomSeconds(const char* key, const char* flag, const char* help,
+                    float RoomTableSettings::*field) {
+    return {"room", key, flag, help, Setting::Type::Seconds,
+            [field](ServerConfig& config, const std::string& text) -> Error {
+                float value = 0;
+                const auto [end, error] =
+                    std::from_chars(text.data(), text.data() + text.size(), value);
+                if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+                    !std::isfinite(value) || value <= 0 || value > 3600) {
+                    return std::string("a number of seconds above 0, at most 3600");
+                }
+                config.room.table.*field = value;
+                return std::nullopt;
+            }};
+}
+
 }  // namespace
 
 const std::vector<Setting>& Setting::all() {
@@ -172,6 +198,55 @@ const std::vector<Setting>& Setting::all() {
                 [](ServerConfig& c) -> std::chrono::milliseconds& {
                     return c.limits.closeSilentAfter;
                 }),
+        {"room", "listen", "--room", "address of the room, HOST:PORT (empty: no room)",
+         Type::Text,
+         [](ServerConfig& config, const std::string& text) -> Error {
+             if (!text.empty() && !HostPort::parse(text)) {
+                 return std::string("HOST:PORT, or empty to turn it off");
+             }
+             config.room.listen = text;
+             return std::nullopt;
+         }},
+        countIn(
+            "room", "id", "--room-id", "the room's server id, unique among rooms sharing a database",
+            [](ServerConfig& c) -> std::uint16_t& { return c.room.id; }, 1, 65535),
+        roomText("name", "--room-name", "the room's name in the room list", &RoomSettings::name),
+        roomText("public_address", "--room-public-address",
+                 "address the room list gives clients (empty: the listen address)",
+                 &RoomSettings::publicAddress),
+        countIn(
+            "room", "tables", "--room-tables", "tables of three chairs",
+            [](ServerConfig& c) -> unsigned& { return c.room.tableCount; }, 1, 1000),
+        countIn(
+            "room", "cell_score", "--room-cell-score", "gold of one cell of a hand's score",
+            [](ServerConfig& c) -> LONG& { return c.room.table.lCellScore; }, 1, 1000000),
+        countIn(
+            "room", "min_gold", "--room-min-gold", "gold a user needs to sit down",
+            [](ServerConfig& c) -> std::int64_t& { return c.room.minGold; }, 0,
+            std::numeric_limits<std::int32_t>::max()),
+        {"room", "piao", "--room-piao", "offer piao before every hand: on or off", Type::Text,
+         [](ServerConfig& config, const std::string& text) -> Error {
+             if (text != "on" && text != "off") return std::string("on or off");
+             config.room.table.bPiaoEnabled = text == "on";
+             return std::nullopt;
+         }},
+        countIn(
+            "room", "flee_cells", "--room-flee-cells",
+            "cells a player leaving a running hand pays each other player",
+            [](ServerConfig& c) -> LONG& { return c.room.table.lFleeCells; }, 0, 1000),
+        seconds("room", "hold_time", "--room-hold-time",
+                "seconds a dropped player's seat is kept",
+                [](ServerConfig& c) -> std::chrono::milliseconds& { return c.room.holdTime; }),
+        roomSeconds("action_timeout", "--room-action-timeout",
+                    "seconds a player has for a turn before auto-play takes over",
+                    &RoomTableSettings::fActionTimeout),
+        countIn(
+            "room", "relief_gold", "--room-relief-gold", "gold the daily relief tops up to",
+            [](ServerConfig& c) -> std::int64_t& { return c.room.reliefGold; }, 0,
+            std::numeric_limits<std::int32_t>::max()),
+        roomText("welcome", "--room-welcome",
+                 "message shown in every client's marquee after its logon (empty: none)",
+                 &RoomSettings::welcome),
     };
     return settings;
 }

@@ -60,6 +60,21 @@ CREATE TABLE devices (
     request_count BIGINT NOT NULL
 );
 )"},
+        {2, R"(
+ALTER TABLE accounts ADD COLUMN relief_day BIGINT NOT NULL DEFAULT -1;
+CREATE TABLE hands (
+    hand_id {id},
+    room_id INTEGER NOT NULL,
+    table_id INTEGER NOT NULL,
+    finished_at BIGINT NOT NULL,
+    user0 BIGINT NOT NULL,
+    user1 BIGINT NOT NULL,
+    user2 BIGINT NOT NULL,
+    score0 BIGINT NOT NULL,
+    score1 BIGINT NOT NULL,
+    score2 BIGINT NOT NULL
+);
+)"},
     };
     return all;
 }

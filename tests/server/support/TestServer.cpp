@@ -12,6 +12,7 @@ tw::server::ServerConfig TestServer::defaults() {
     tw::server::ServerConfig config;
     config.loginListen = "127.0.0.1:0";
     config.registrationListen = "127.0.0.1:0";
+    config.room.listen.clear();
     config.logLevel = "warning";
     return config;
 }

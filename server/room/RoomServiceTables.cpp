@@ -1,0 +1,59 @@
+#include "Classes/platform/PlatformCommands.h"
+#include "server/core/ServerLog.h"
+#include "server/room/RoomPackets.h"
+#include "server/room/RoomService.h"
+
+// What the tables tell the room: packets for a chair's user, status changes to announce, and
+// finished hands to store. After a hand, users whose connection is gone leave their seat.
+
+namespace tw::server {
+
+void RoomService::sendToChair(WORD wTableID, WORD wChairID, WORD wMainCmdID, WORD wSubCmdID,
+                              const void* pData, WORD wDataSize) {
+    RoomUser* pUser = userAt(wTableID, wChairID);
+    if (pUser == nullptr) return;
+    if (const auto connection = pUser->connection.lock()) {
+        connection->send(wMainCmdID, wSubCmdID, pData, wDataSize);
+    }
+}
+
+void RoomService::chairStatusChanged(WORD wTableID, WORD wChairID) {
+    if (RoomUser* pUser = userAt(wTableID, wChairID)) announceStatus(*pUser);
+}
+
+void RoomService::tableStatusChanged(WORD wTableID) {
+    broadcast(MDM_GR_STATUS, SUB_GR_TABLE_STATUS,
+              RoomPackets::tableStatus(wTableID, m_tables[wTableID]->isPlaying()));
+}
+
+// The accounts change in one transaction on a worker; the room then hears the new scores.
+void RoomService::handSettled(const HandSettlement& settlement) {
+    const std::int64_t at = m_clock.wallMillis();
+    asio::post(m_workers, [this, settlement, at] {
+        std::vector<Account> accounts;
+        try {
+            accounts = m_store.settle(settlement, m_settings.id, at);
+        } catch (const std::exception& error) {
+            logLine(LogLevel::Error, "room %u: a hand of table %u was not stored: %s",
+                    m_settings.id, settlement.wTableID, error.what());
+        }
+        asio::post(m_context, [this, accounts] {
+            for (const Account& account : accounts) {
+                applyAccount(account);
+                const auto found = m_users.find(account.userId);
+                if (found != m_users.end()) {
+                    broadcast(MDM_GR_USER, SUB_GR_USER_SCORE,
+                              RoomPackets::userScore(found->second));
+                }
+            }
+        });
+    });
+    for (const auto& chair : settlement.chairs) {
+        const auto found = m_users.find(chair.dwUserID);
+        if (found == m_users.end() || !found->second.connection.expired()) continue;
+        freeSeat(found->second);
+        removeUser(chair.dwUserID);
+    }
+}
+
+}  // namespace tw::server

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <numeric>
+#include <thread>
+
+#include "engine/core/Scheduler.h"
+#include "server/storage/AccountStore.h"
+#include "tests/server/room/GameRoomClient.h"
+#include "tests/server/support/GameLoginClient.h"
+#include "tests/server/support/TestDatabase.h"
+#include "tests/server/support/TestServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Room clocks move in these steps; the clients' scheduler moves with them.
+constexpr auto kStep = 100ms;
+constexpr int kMaxSteps = 20000;
+
+// The game's own clients against a room of the server process on loopback, on both backends:
+// accounts registered through the login role, then three room clients deciding with the
+// computer player. The server's clock is manual and moves in lockstep with the clients'
+// virtual time, so every timeout on either side is measured alike whatever the machine.
+class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
+  protected:
+    void SetUp() override {
+        database = std::make_unique<TestDatabase>(GetParam());
+        if (database->missing()) {
+            if (database->maySkip()) GTEST_SKIP() << *database->missing();
+            FAIL() << *database->missing();
+        }
+        tw::server::ServerConfig config = TestServer::defaults();
+        config.room.listen = "127.0.0.1:0";
+        config.room.tableCount = 2;
+        config.room.table.lCellScore = 3;
+        config.room.holdTime = holdTime;
+        server = std::make_unique<TestServer>(database->url(), config);
+        login = std::make_unique<GameLoginClient>(*server);
+    }
+
+    void TearDown() override {
+        for (auto& pClient : clients) pClient.reset();
+        if (server) step();
+    }
+
+    // Registers three players through the login role and makes their room clients from the
+    // room list it gave.
+    void makePlayers(int nHands) {
+        const BYTE cbPiao[3] = {2, 0, 1};
+        for (int i = 0; i < 3; ++i) {
+            const auto outcome =
+                login->registerAccount("牌手" + std::to_string(i), "pw" + std::to_string(i), i, 1);
+            ASSERT_TRUE(outcome.success);
+            ASSERT_EQ(outcome.servers.size(), 1u);
+            const auto& room = outcome.servers.front();
+            EXPECT_EQ(room.name, "新手房");
+            EXPECT_EQ(room.port, server->process().room()->port());
+            clients[i] = std::make_unique<GameRoomClient>(
+                login->user.dwUserID, login->user.szPassword, room.address, room.port, cbPiao[i]);
+            clients[i]->setHandsWanted(nHands);
+        }
+    }
+
+    // One step of both clocks; while the room checks a logon (a slow hash) time stands still,
+    // so that a busy machine never makes the client think the room went quiet.
+    void step() {
+        std::this_thread::sleep_for(1ms);
+        if (server->process().room()->logonsInProgress() > 0) return;
+        server->clock.advance(kStep);
+        server->process().room()->server().sweepNow();
+        tw::Scheduler::shared().update(std::chrono::duration<float>(kStep).count());
+    }
+
+    // The hand is running at every client and a few tiles have been thrown.
+    bool wellIntoTheHand() const {
+        for (const auto& pClient : clients) {
+            if (pClient->handStarts() == 0 || pClient->discards() < 4) return false;
+        }
+        return true;
+    }
+
+    template <class Done>
+    bool runUntil(Done done) {
+        for (int nStep = 0; nStep < kMaxSteps; ++nStep) {
+            if (done()) return true;
+            step();
+        }
+        return done();
+    }
+
+    bool allEnded(int nHands) const {
+        for (const auto& pClient : clients) {
+            if (pClient->handEnds() < nHands) return false;
+        }
+        return true;
+    }
+
+    std::int64_t storedHands() {
+        return server->database().transaction([](tw::server::SqlConnection& sql) {
+            return sql.execute("SELECT COUNT(*) FROM hands", {}).front().integer(0);
+        });
+    }
+
+    std::chrono::milliseconds holdTime{300000};
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<TestServer> server;
+    std::unique_ptr<GameLoginClient> login;
+    std::unique_ptr<GameRoomClient> clients[3];
+};
+
+}  // namespace
+
+// Three players log on, sit down anywhere (at one table), choose their piao and play two
+// hands; the store holds what their hand records said.
+TEST_P(RoomRoleTest, ThreeClientsPlayWholeHandsWithPiaoAndTheStoreMatches) {
+    makePlayers(2);
+    for (auto& pClient : clients) pClient->connect();
+    ASSERT_TRUE(runUntil([&] { return allEnded(2); }));
+    ASSERT_TRUE(runUntil([&] { return storedHands() == 2; }));
+    const WORD wTableID = clients[0]->user.wTableID;
+    tw::server::AccountStore accounts(server->database());
+    for (auto& pClient : clients) {
+        SCOPED_TRACE(pClient->user.dwUserID);
+        EXPECT_TRUE(pClient->logonErrors().empty());
+        EXPECT_TRUE(pClient->sitFailures().empty());
+        EXPECT_EQ(pClient->user.wTableID, wTableID);
+        const auto& totals = pClient->handTotals();
+        ASSERT_EQ(totals.size(), 2u);
+        const auto stored = accounts.findById(pClient->user.dwUserID);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->gold, TestServer::defaults().login.startGold +
+                                    std::accumulate(totals.begin(), totals.end(), 0L));
+        EXPECT_EQ(stored->wins + stored->losses + stored->draws, 2);
+        EXPECT_EQ(stored->flees, 0);
+        EXPECT_EQ(stored->experience, 2);
+    }
+    // The room told each client its new gold.
+    ASSERT_TRUE(runUntil([&] {
+        const auto stored = accounts.findById(clients[1]->user.dwUserID);
+        return clients[1]->user.UserScore.lGold == stored->gold;
+    }));
+}
+
+// One client loses its connection in the middle of a hand, on its own turn, and comes back:
+// it gets the running hand, and the hand finishes for all three.
+TEST_P(RoomRoleTest, ADroppedClientComesBackIntoTheRunningHand) {
+    makePlayers(1);
+    for (auto& pClient : clients) pClient->connect();
+    ASSERT_TRUE(runUntil([&] { return wellIntoTheHand() && clients[1]->isOwnTurn(); }));
+    ASSERT_EQ(clients[1]->handEnds(), 0) << "the hand ended before the drop";
+    clients[1]->drop();
+    step();
+    clients[1]->reconnect();
+    ASSERT_TRUE(runUntil([&] { return allEnded(1); }));
+    EXPECT_EQ(clients[1]->statusPlays(), 1);
+    EXPECT_TRUE(clients[1]->logonErrors().empty());
+    ASSERT_TRUE(runUntil([&] { return storedHands() == 1; }));
+}
+
+// A client that never comes back is let go after the hold time: the hand ends with it as the
+// leaver, charged and counted as a flee. It drops on its own turn with a hold shorter than
+// the computer player's thinking time, so nothing else can end the hand first.
+TEST_P(RoomRoleTest, ASeatHeldForADroppedClientIsFreedAfterTheHoldTime) {
+    holdTime = std::chrono::milliseconds(1000);
+    SetUp();
+    makePlayers(1);
+    for (auto& pClient : clients) pClient->connect();
+    ASSERT_TRUE(runUntil([&] { return wellIntoTheHand() && clients[2]->isOwnTurn(); }));
+    ASSERT_EQ(clients[2]->handEnds(), 0) << "the hand ended before the drop";
+    const DWORD dwUserID = clients[2]->user.dwUserID;
+    clients[2]->disconnect();
+    ASSERT_TRUE(runUntil([&] { return clients[0]->handEnds() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return storedHands() == 1; }));
+    const auto stored = tw::server::AccountStore(server->database()).findById(dwUserID);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->flees, 1);
+    EXPECT_LT(stored->gold, TestServer::defaults().login.startGold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RoomRoleTest,
+                         testing::Values(TestDatabase::Backend::Sqlite,
+                                         TestDatabase::Backend::Postgres),
+                         [](const auto& info) { return TestDatabase::nameOf(info.param); });
