@@ -71,13 +71,13 @@ RoomPackets::Bytes RoomPackets::sitFailed(std::string_view utf8Reason, bool bLac
 
 RoomPackets::Bytes RoomPackets::message(WORD wMessageType, std::string_view utf8Text) {
     const std::string text = GbkText::fromUtf8(utf8Text, sizeof(CMD_GF_Message::szContent) - 1);
-    CMD_GF_Message head{};
-    head.wMessageType = wMessageType;
-    head.wMessageLength = static_cast<WORD>(text.size() + 1);
-    Bytes payload(reinterpret_cast<const std::uint8_t*>(&head),
-                  reinterpret_cast<const std::uint8_t*>(&head) + MESSAGE_HEAD_SIZE);
-    payload.insert(payload.end(), text.begin(), text.end());
-    payload.push_back(0);
+    const WORD wMessageLength = static_cast<WORD>(text.size() + 1);
+    Bytes payload(MESSAGE_HEAD_SIZE + wMessageLength, 0);
+    std::memcpy(payload.data() + offsetof(CMD_GF_Message, wMessageType), &wMessageType,
+                sizeof(wMessageType));
+    std::memcpy(payload.data() + offsetof(CMD_GF_Message, wMessageLength), &wMessageLength,
+                sizeof(wMessageLength));
+    std::memcpy(payload.data() + MESSAGE_HEAD_SIZE, text.data(), text.size());
     return payload;
 }
 

@@ -116,7 +116,9 @@ void RoomService::ready(DWORD dwUserID) {
 
 bool RoomService::gameCommand(DWORD dwUserID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
     const auto found = m_users.find(dwUserID);
-    if (found == m_users.end() || found->second.wTableID == INVALID_TABLE) return true;
+    if (found == m_users.end() || found->second.wTableID == INVALID_TABLE) {
+        return RoomTable::isWellFormedCommand(wSubCmdID, wDataSize);
+    }
     return m_tables[found->second.wTableID]->gameCommand(found->second.wChairID, wSubCmdID, pData,
                                                          wDataSize);
 }

@@ -116,33 +116,36 @@ void RoomTable::sendGame(WORD wChairID, WORD wSubCmdID, const void* pData, WORD 
     m_listener.sendToChair(m_wTableID, wChairID, MDM_GF_GAME, wSubCmdID, pData, wDataSize);
 }
 
-bool RoomTable::gameCommand(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
-    if (wChairID >= GAME_PLAYER || m_chairs[wChairID].dwUserID == 0) return true;
+bool RoomTable::isWellFormedCommand(WORD wSubCmdID, WORD wDataSize) {
     switch (wSubCmdID) {
         case SUB_C_OUT_CARD:
-            if (wDataSize != sizeof(CMD_C_OutCard)) return false;
-            break;
+            return wDataSize == sizeof(CMD_C_OutCard);
         case SUB_C_OPERATE_CARD:
-            if (wDataSize != sizeof(CMD_C_OperateCard)) return false;
-            break;
+            return wDataSize == sizeof(CMD_C_OperateCard);
         case SUB_C_TRUSTEE:
-            if (wDataSize != sizeof(CMD_C_Trustee)) return false;
-            setTrustee(wChairID, static_cast<const BYTE*>(pData)[0] != 0);
-            return true;
+            return wDataSize == sizeof(CMD_C_Trustee);
         case SUB_C_LISTEN_CARD:
-            if (wDataSize != 0) return false;
-            break;
+            return wDataSize == 0;
         case SUB_C_KOU_CARD:
-            if (wDataSize != sizeof(CMD_C_KouCard)) return false;
-            break;
+            return wDataSize == sizeof(CMD_C_KouCard);
         case SUB_C_PIAO_CARD:
-            if (wDataSize != sizeof(CMD_C_PiaoCard)) return false;
-            setPiao(wChairID, static_cast<const BYTE*>(pData)[0]);
-            return true;
+            return wDataSize == sizeof(CMD_C_PiaoCard);
         default:
             return false;
     }
-    if (m_bPlaying && mayAct(wChairID)) runSeatCommand(wChairID, wSubCmdID, pData, wDataSize);
+}
+
+bool RoomTable::gameCommand(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
+    if (!isWellFormedCommand(wSubCmdID, wDataSize)) return false;
+    if (wChairID >= GAME_PLAYER || m_chairs[wChairID].dwUserID == 0) return true;
+    const BYTE cbFirst = wDataSize > 0 ? static_cast<const BYTE*>(pData)[0] : 0;
+    if (wSubCmdID == SUB_C_TRUSTEE) {
+        setTrustee(wChairID, cbFirst != 0);
+    } else if (wSubCmdID == SUB_C_PIAO_CARD) {
+        setPiao(wChairID, cbFirst);
+    } else if (m_bPlaying && mayAct(wChairID)) {
+        runSeatCommand(wChairID, wSubCmdID, pData, wDataSize);
+    }
     return true;
 }
 

@@ -49,6 +49,8 @@ class RoomTable {
     // A seat command under MDM_GF_GAME. False only for a message that breaks the protocol
     // (a wrong size or an unknown sub command); a command the hand cannot take now is ignored.
     bool gameCommand(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize);
+    // A seat command of a known sub command and its exact size.
+    static bool isWellFormedCommand(WORD wSubCmdID, WORD wDataSize);
     void setTrustee(WORD wChairID, bool bTrustee);
     // The user leaves during a hand: the hand ends with the chair as wLeftUser, and the chair
     // pays each of the others. Returns false when no hand was running.

@@ -5,10 +5,13 @@
 #include <numeric>
 #include <thread>
 
+#include "Classes/platform/PlatformCommands.h"
+#include "Classes/platform/RoomMessages.h"
 #include "engine/core/Scheduler.h"
 #include "server/storage/AccountStore.h"
 #include "tests/server/room/GameRoomClient.h"
 #include "tests/server/support/GameLoginClient.h"
+#include "tests/server/support/RawClient.h"
 #include "tests/server/support/TestDatabase.h"
 #include "tests/server/support/TestServer.h"
 
@@ -178,6 +181,59 @@ TEST_P(RoomRoleTest, ASeatHeldForADroppedClientIsFreedAfterTheHoldTime) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->flees, 1);
     EXPECT_LT(stored->gold, TestServer::defaults().login.startGold);
+}
+
+// Garbage on one connection and a malformed game command after a good logon each close that
+// connection only; a logged-on client that never reads is left to the connection limits;
+// meanwhile the table plays its hand to the end and its clients stay connected.
+TEST_P(RoomRoleTest, BadConnectionsAndAClientThatNeverReadsLeaveTheTablePlaying) {
+    makePlayers(1);
+    DWORD dwUserIDs[2] = {};
+    char szDigests[2][PASSWORD_FIELD_SIZE] = {};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(login->registerAccount("旁观者" + std::to_string(i), "pw", 3, 2).success);
+        dwUserIDs[i] = login->user.dwUserID;
+        std::memcpy(szDigests[i], login->user.szPassword, PASSWORD_FIELD_SIZE);
+    }
+    for (auto& pClient : clients) pClient->connect();
+    ASSERT_TRUE(runUntil([&] { return wellIntoTheHand(); }));
+
+    const std::uint16_t port = server->process().room()->port();
+    RawClient garbage(port);
+    const std::vector<std::uint8_t> junk(64 * 1024, 0xA5);
+    for (int i = 0; i < 80 && garbage.sendBytes(junk.data(), junk.size()); ++i) step();
+    EXPECT_TRUE(garbage.waitClosed());
+
+    auto logonOf = [&](int i) {
+        CMD_GR_LogonByUserID logon{};
+        logon.dwUserID = dwUserIDs[i];
+        std::memcpy(logon.szPassword, szDigests[i], sizeof(logon.szPassword));
+        logon.cbClientType = PLATFORM_CLIENT_TYPE;
+        const auto* pLogon = reinterpret_cast<const std::uint8_t*>(&logon);
+        return std::vector<std::uint8_t>(pLogon, pLogon + sizeof(logon));
+    };
+    RawClient silent(port);
+    ASSERT_TRUE(silent.sendPacket(MDM_GR_LOGON, SUB_GR_LOGON_USERID, logonOf(0)));
+    RawClient broken(port);
+    ASSERT_TRUE(broken.sendPacket(MDM_GR_LOGON, SUB_GR_LOGON_USERID, logonOf(1)));
+    ASSERT_TRUE(runUntil([&] { return !broken.readWaiting().empty() || !broken.isOpenNow(); }));
+    // A discard of two bytes breaks the game protocol.
+    broken.sendPacket(MDM_GF_GAME, 1, {0x11, 0x12});
+    EXPECT_TRUE(broken.waitClosed());
+
+    ASSERT_TRUE(runUntil([&] { return allEnded(1); }));
+    for (auto& pClient : clients) EXPECT_TRUE(pClient->isConnected());
+    // The client that does not read was a logged-on user all along (and, silent itself, is
+    // closed by the silence limit in the end, which the room never waited for).
+    bool bAdmitted = false;
+    for (const auto& packet : silent.readWaiting()) {
+        if (packet.Command.wMainCmdID == MDM_GR_LOGON &&
+            packet.Command.wSubCmdID == SUB_GR_LOGON_SUCCESS) {
+            bAdmitted = true;
+        }
+    }
+    EXPECT_TRUE(bAdmitted);
+    ASSERT_TRUE(runUntil([&] { return storedHands() == 1; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RoomRoleTest,
