@@ -69,7 +69,7 @@ bool RoomTable::sitDown(WORD wChairID, DWORD dwUserID) {
 
 bool RoomTable::standUp(WORD wChairID) {
     if (wChairID >= GAME_PLAYER || m_chairs[wChairID].dwUserID == 0 || m_bPlaying) return false;
-    m_scheduler.unscheduleAllForTarget(&m_chairs[wChairID]);
+    cancelClock(wChairID);
     m_chairs[wChairID] = Chair{};
     return true;
 }

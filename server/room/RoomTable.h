@@ -69,6 +69,9 @@ class RoomTable {
         bool bReady = false;
         bool bTrustee = false;
         bool bConnected = true;
+        // The chair's action clock is scheduled (cancelling looks through every pending call,
+        // so it is done only when there is one).
+        bool bClockArmed = false;
         // The computer player acting for the chair at its current turn or offer.
         tw::RefPtr<LocalGameAIProcess> pStandIn;
     };
@@ -95,6 +98,7 @@ class RoomTable {
     // Auto-play.
     void armClocks();
     void armChair(WORD wChairID);
+    void cancelClock(WORD wChairID);
     void onActionTimeout(WORD wChairID);
     void actForChair(WORD wChairID);
     void broadcastTrustee(WORD wChairID);

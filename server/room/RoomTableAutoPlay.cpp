@@ -18,7 +18,7 @@ void RoomTable::armClocks() {
     dropStandIns();
     if (!m_bPlaying) return;
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
-        m_scheduler.unscheduleAllForTarget(&m_chairs[wChairID]);
+        cancelClock(wChairID);
         if (mayAct(wChairID)) armChair(wChairID);
     }
 }
@@ -30,7 +30,18 @@ void RoomTable::armChair(WORD wChairID) {
         return;
     }
     const float fDelay = chair.bTrustee ? m_settings.fTrusteeGrace : m_settings.fActionTimeout;
-    m_scheduler.performAfter(&chair, fDelay, [this, wChairID] { onActionTimeout(wChairID); });
+    chair.bClockArmed = true;
+    m_scheduler.performAfter(&chair, fDelay, [this, wChairID] {
+        m_chairs[wChairID].bClockArmed = false;
+        onActionTimeout(wChairID);
+    });
+}
+
+void RoomTable::cancelClock(WORD wChairID) {
+    Chair& chair = m_chairs[wChairID];
+    if (!chair.bClockArmed) return;
+    chair.bClockArmed = false;
+    m_scheduler.unscheduleAllForTarget(&chair);
 }
 
 void RoomTable::onActionTimeout(WORD wChairID) {
@@ -55,7 +66,7 @@ void RoomTable::setTrustee(WORD wChairID, bool bTrustee) {
     chair.bTrustee = bTrustee;
     broadcastTrustee(wChairID);
     if (!m_bPlaying) return;
-    m_scheduler.unscheduleAllForTarget(&chair);
+    cancelClock(wChairID);
     chair.pStandIn.reset();
     if (mayAct(wChairID)) armChair(wChairID);
 }

@@ -44,7 +44,7 @@ void RoomTable::finishHand() {
     m_bPlaying = false;
     dropStandIns();
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
-        m_scheduler.unscheduleAllForTarget(&m_chairs[wChairID]);
+        cancelClock(wChairID);
         if (!m_chairs[wChairID].bTrustee) continue;
         m_chairs[wChairID].bTrustee = false;
         if (m_chairs[wChairID].dwUserID != 0) broadcastTrustee(wChairID);
