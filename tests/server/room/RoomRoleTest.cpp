@@ -183,6 +183,23 @@ TEST_P(RoomRoleTest, ASeatHeldForADroppedClientIsFreedAfterTheHoldTime) {
     EXPECT_LT(stored->gold, TestServer::defaults().login.startGold);
 }
 
+// A second logon of a user who is connected takes the place of the first connection: the
+// old client is closed and the new one is back at the same seat.
+TEST_P(RoomRoleTest, ASecondLogonReplacesTheFirstConnection) {
+    makePlayers(1);
+    for (auto& pClient : clients) pClient->connect();
+    ASSERT_TRUE(runUntil([&] { return wellIntoTheHand(); }));
+    const GlobalUserData& first = clients[0]->user;
+    GameRoomClient second(first.dwUserID, first.szPassword, "127.0.0.1",
+                          server->process().room()->port(), 0);
+    second.connect();
+    ASSERT_TRUE(runUntil([&] { return second.statusPlays() == 1; }));
+    EXPECT_EQ(second.user.wTableID, first.wTableID);
+    EXPECT_EQ(second.user.wChairID, first.wChairID);
+    ASSERT_TRUE(runUntil([&] { return !clients[0]->isConnected(); }));
+    EXPECT_TRUE(second.isConnected());
+}
+
 // Garbage on one connection and a malformed game command after a good logon each close that
 // connection only; a logged-on client that never reads is left to the connection limits;
 // meanwhile the table plays its hand to the end and its clients stay connected.
