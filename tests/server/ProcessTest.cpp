@@ -34,8 +34,8 @@ class ServerProgram {
   public:
     ServerProgram(const ScratchFolder& folder, const std::string& name)
         : m_log(folder / (name + ".log")),
-          m_child({TW_SERVER_PROGRAM, "--login", "127.0.0.1:0", "--registration", "", "--database",
-                   (folder / "server.sqlite3").string()},
+          m_child({TW_SERVER_PROGRAM, "--login", "127.0.0.1:0", "--registration", "", "--room", "",
+                   "--database", (folder / "server.sqlite3").string()},
                   m_log) {}
 
     // The login port once the program listens; 0 when it ended or never said so.
