@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "Classes/net/TextObject.h"
+#include "Classes/platform/GameMessage.h"
 #include "Classes/platform/GameSitFailed.h"
+#include "Classes/platform/GameUserChat.h"
 #include "Classes/platform/PlatformEvents.h"
 #include "Classes/platform/RoomClientReponse.h"
 #include "Classes/table/GameEndInfo.h"
@@ -23,10 +25,11 @@ namespace {
 GameRoomClient* g_pPosting = nullptr;
 
 constexpr const char* kEvents[] = {
-    EVENT_LOGON_ERROR, EVENT_USER_COME,      EVENT_USER_STATUS,    EVENT_SIT_FAILED,
-    EVENT_TABLE_INFO,  EVENT_GAME_SCENE,     EVENT_GAME_PLAY,      EVENT_GAME_START,
-    EVENT_SEND_CARD,   EVENT_OPERATE_NOTIFY, EVENT_OPERATE_RESULT, EVENT_GAME_END,
-    EVENT_UPDATE_CARD, EVENT_USER_SCORE,     EVENT_OUT_CARD,
+    EVENT_LOGON_ERROR,         EVENT_USER_COME,      EVENT_USER_STATUS,    EVENT_SIT_FAILED,
+    EVENT_TABLE_INFO,          EVENT_GAME_SCENE,     EVENT_GAME_PLAY,      EVENT_GAME_START,
+    EVENT_SEND_CARD,           EVENT_OPERATE_NOTIFY, EVENT_OPERATE_RESULT, EVENT_GAME_END,
+    EVENT_UPDATE_CARD,         EVENT_USER_SCORE,     EVENT_OUT_CARD,       EVENT_USER_CHAT,
+    EVENT_ROOM_SYSTEM_MESSAGE,
 };
 
 constexpr float kReadyDelay = 1.0f;
@@ -131,6 +134,11 @@ void GameRoomClient::onEvent(const char* szName, tw::Ref* pObject) {
     } else if (name == EVENT_SIT_FAILED) {
         auto* pFailed = dynamic_cast<GameSitFailed*>(pObject);
         m_sitFailures.push_back(pFailed ? pFailed->szDescribe : "");
+        if (pFailed && pFailed->cbLackGold) m_bLackGold = true;
+    } else if (name == EVENT_USER_CHAT) {
+        m_chats.push_back(static_cast<GameUserChat*>(pObject)->szChatMessage);
+    } else if (name == EVENT_ROOM_SYSTEM_MESSAGE) {
+        m_systemMessages.push_back(static_cast<GameMessage*>(pObject)->szContent);
     } else if (name == EVENT_GAME_SCENE) {
         readyForHand();
     } else if (name == EVENT_GAME_PLAY) {
@@ -189,8 +197,8 @@ void GameRoomClient::readyForHand() {
     m_pRequest->SendUserReady();
 }
 
-bool GameRoomClient::OnGameWithCommand(WORD wSubCmdID, const void* pData, WORD wDataSize,
-                                       WORD wChairID) {
+bool GameRoomClient::OnGameWithCommand(WORD wSubCmdID, const void* pData, WORD /*wDataSize*/,
+                                       WORD /*wChairID*/) {
     if (!m_pRequest) return true;
     const auto* pBytes = static_cast<const BYTE*>(pData);
     switch (wSubCmdID) {

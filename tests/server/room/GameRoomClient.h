@@ -37,6 +37,8 @@ class GameRoomClient : public OwnUserAccount,
     // A new connection after a loss, as the online scene makes it; the client then asks
     // for auto-play, since its computer player lost the hand it was playing.
     void reconnect();
+    // The room client's own requests, for tests of chat and relief.
+    RoomClientRequest& request() { return *m_pRequest; }
     // Stops readying for further hands after this many ends.
     void setHandsWanted(int nHands) { m_nHandsWanted = nHands; }
 
@@ -52,6 +54,10 @@ class GameRoomClient : public OwnUserAccount,
     const std::vector<std::string>& logonErrors() const { return m_logonErrors; }
     const std::vector<std::string>& sitFailures() const { return m_sitFailures; }
     const std::vector<LONG>& handTotals() const { return m_handTotals; }
+    // Chat lines heard (UTF-8) and system messages shown.
+    const std::vector<std::string>& chats() const { return m_chats; }
+    const std::vector<std::string>& systemMessages() const { return m_systemMessages; }
+    bool lackedGold() const { return m_bLackGold; }
 
     GlobalUserData user;
 
@@ -93,4 +99,7 @@ class GameRoomClient : public OwnUserAccount,
     std::vector<std::string> m_logonErrors;
     std::vector<std::string> m_sitFailures;
     std::vector<LONG> m_handTotals;
+    std::vector<std::string> m_chats;
+    std::vector<std::string> m_systemMessages;
+    bool m_bLackGold = false;
 };

@@ -29,7 +29,10 @@ constexpr int kMaxSteps = 20000;
 // virtual time, so every timeout on either side is measured alike whatever the machine.
 class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
   protected:
+    // Called again by a test that changes the settings: the old server goes first.
     void SetUp() override {
+        login.reset();
+        server.reset();
         database = std::make_unique<TestDatabase>(GetParam());
         if (database->missing()) {
             if (database->maySkip()) GTEST_SKIP() << *database->missing();
@@ -40,6 +43,8 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
         config.room.tableCount = 2;
         config.room.table.lCellScore = 3;
         config.room.holdTime = holdTime;
+        config.room.minGold = minGold;
+        config.login.startGold = startGold;
         server = std::make_unique<TestServer>(database->url(), config);
         login = std::make_unique<GameLoginClient>(*server);
     }
@@ -108,6 +113,8 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
     }
 
     std::chrono::milliseconds holdTime{300000};
+    std::int64_t minGold = 0;
+    std::int64_t startGold = TestServer::defaults().login.startGold;
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<TestServer> server;
     std::unique_ptr<GameLoginClient> login;
@@ -181,6 +188,43 @@ TEST_P(RoomRoleTest, ASeatHeldForADroppedClientIsFreedAfterTheHoldTime) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->flees, 1);
     EXPECT_LT(stored->gold, TestServer::defaults().login.startGold);
+}
+
+// Chat goes to the players of the table, in GBK and back, at most a burst at a time.
+TEST_P(RoomRoleTest, ChatReachesTheTableWithinTheRateLimit) {
+    makePlayers(1);
+    for (auto& pClient : clients) pClient->connect();
+    ASSERT_TRUE(runUntil([&] { return wellIntoTheHand(); }));
+    for (int i = 0; i < 10; ++i) clients[0]->request().sendChatMessage(0, "大家好", 0);
+    for (int i = 0; i < 20; ++i) step();
+    for (auto& pClient : clients) {
+        ASSERT_FALSE(pClient->chats().empty());
+        EXPECT_EQ(pClient->chats().front(), "大家好");
+        // Two lines a second with a burst of four: far fewer than ten within two seconds.
+        EXPECT_LE(pClient->chats().size(), 8u);
+    }
+}
+
+// A player short of the room's gold is refused a seat with the lack-of-gold flag; relief tops
+// the gold up to 999 once a day, and then the seat is given.
+TEST_P(RoomRoleTest, ReliefOnceADayLetsAPoorPlayerSitDown) {
+    startGold = 100;
+    minGold = 500;
+    SetUp();
+    makePlayers(1);
+    GameRoomClient& poor = *clients[0];
+    poor.connect();
+    ASSERT_TRUE(runUntil([&] { return poor.lackedGold(); }));
+    EXPECT_FALSE(poor.isSeated());
+    poor.request().sendUserPoor();
+    ASSERT_TRUE(runUntil([&] { return poor.user.UserScore.lGold == 999; }));
+    poor.request().sendUserPoor();
+    ASSERT_TRUE(runUntil([&] { return !poor.systemMessages().empty(); }));
+    poor.request().SendSitDownPacketTable(0xFFFF, 0xFFFF, "");
+    ASSERT_TRUE(runUntil([&] { return poor.isSeated(); }));
+    const auto stored = tw::server::AccountStore(server->database()).findById(poor.user.dwUserID);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->gold, 999);
 }
 
 // A second logon of a user who is connected takes the place of the first connection: the
