@@ -129,19 +129,16 @@ void RoomService::admit(const std::shared_ptr<Connection>& connection, const Acc
     const auto found = m_users.find(account.userId);
     const bool bKnown = found != m_users.end();
     RoomUser& user = m_users[account.userId];
-    if (bKnown) {
-        m_scheduler.unscheduleAllForTarget(&user);
-        if (const auto previous = user.connection.lock(); previous && previous != connection) {
-            user.connection.reset();
-            previous->close("replaced by a new logon");
-        }
-    }
+    const auto previous = user.connection.lock();
+    // The user is bound to the new connection first, so the old one's closing is no drop.
+    user.connection = connection;
+    if (bKnown) m_scheduler.unscheduleAllForTarget(&user);
+    if (previous && previous != connection) previous->close("replaced by a new logon");
     user.dwUserID = account.userId;
     user.dwGameNumber = account.gameNumber;
     user.name = account.name;
     user.wFaceID = static_cast<WORD>(account.face);
     user.cbGender = static_cast<BYTE>(account.gender);
-    user.connection = connection;
     applyAccount(account);
     if (user.wTableID != INVALID_TABLE) {
         m_tables[user.wTableID]->setConnected(user.wChairID, true);

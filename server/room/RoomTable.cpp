@@ -179,6 +179,7 @@ bool RoomTable::mayAct(WORD wChairID) const {
 
 void RoomTable::setConnected(WORD wChairID, bool bConnected) {
     if (wChairID >= GAME_PLAYER || m_chairs[wChairID].dwUserID == 0) return;
+    if (m_chairs[wChairID].bConnected == bConnected) return;
     m_chairs[wChairID].bConnected = bConnected;
     if (!m_bPlaying) return;
     setTrustee(wChairID, !bConnected);

@@ -29,7 +29,7 @@ constexpr const char* kEvents[] = {
     EVENT_TABLE_INFO,          EVENT_GAME_SCENE,     EVENT_GAME_PLAY,      EVENT_GAME_START,
     EVENT_SEND_CARD,           EVENT_OPERATE_NOTIFY, EVENT_OPERATE_RESULT, EVENT_GAME_END,
     EVENT_UPDATE_CARD,         EVENT_USER_SCORE,     EVENT_OUT_CARD,       EVENT_USER_CHAT,
-    EVENT_ROOM_SYSTEM_MESSAGE,
+    EVENT_ROOM_SYSTEM_MESSAGE, EVENT_GAME_TRUSTEE,
 };
 
 constexpr float kReadyDelay = 1.0f;
@@ -135,6 +135,8 @@ void GameRoomClient::onEvent(const char* szName, tw::Ref* pObject) {
         auto* pFailed = dynamic_cast<GameSitFailed*>(pObject);
         m_sitFailures.push_back(pFailed ? pFailed->szDescribe : "");
         if (pFailed && pFailed->cbLackGold) m_bLackGold = true;
+    } else if (name == EVENT_GAME_TRUSTEE) {
+        ++m_nTrusteeNotices;
     } else if (name == EVENT_USER_CHAT) {
         m_chats.push_back(static_cast<GameUserChat*>(pObject)->szChatMessage);
     } else if (name == EVENT_ROOM_SYSTEM_MESSAGE) {

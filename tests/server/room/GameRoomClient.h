@@ -58,6 +58,8 @@ class GameRoomClient : public OwnUserAccount,
     const std::vector<std::string>& chats() const { return m_chats; }
     const std::vector<std::string>& systemMessages() const { return m_systemMessages; }
     bool lackedGold() const { return m_bLackGold; }
+    // Auto-play notices heard for any chair.
+    int trusteeNotices() const { return m_nTrusteeNotices; }
 
     GlobalUserData user;
 
@@ -102,4 +104,5 @@ class GameRoomClient : public OwnUserAccount,
     std::vector<std::string> m_chats;
     std::vector<std::string> m_systemMessages;
     bool m_bLackGold = false;
+    int m_nTrusteeNotices = 0;
 };

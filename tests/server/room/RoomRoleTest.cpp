@@ -242,6 +242,8 @@ TEST_P(RoomRoleTest, ASecondLogonReplacesTheFirstConnection) {
     EXPECT_EQ(second.user.wChairID, first.wChairID);
     ASSERT_TRUE(runUntil([&] { return !clients[0]->isConnected(); }));
     EXPECT_TRUE(second.isConnected());
+    // Taking over is no drop: the chair never went on auto-play.
+    EXPECT_EQ(clients[1]->trusteeNotices(), 0);
 }
 
 // Garbage on one connection and a malformed game command after a good logon each close that
