@@ -193,7 +193,6 @@ tw::Rect SettingsLayer::getRect() const {
 void SettingsLayer::setIsVisible(bool visible) {
     // A new request replaces one still running, so a late hide never hides a shown panel.
     stopAllActions();
-    m_bOpen = visible;
     // Only an open panel answers: while it shrinks its boxes and sliders sit in new places.
     m_pCheckMenu->setEnabled(visible);
     for (Slider* slider : {m_pMusicSlider, m_pEffectsSlider}) {
@@ -218,13 +217,16 @@ void SettingsLayer::registerWithTouchDispatcher() {
 
 bool SettingsLayer::isOnSlider(tw::Touch* touch) const {
     for (const Slider* slider : {m_pMusicSlider, m_pEffectsSlider}) {
-        if (slider != nullptr && slider->containsPoint(slider->getTouchPoint(touch))) return true;
+        if (slider != nullptr && slider->IsEnabled() &&
+            slider->containsPoint(slider->getTouchPoint(touch))) {
+            return true;
+        }
     }
     return false;
 }
 
 bool SettingsLayer::touchBegan(tw::Touch* touch) {
-    if (!m_bIsOverlay || !m_bOpen) return false;
+    if (!m_bIsOverlay || !isVisible()) return false;
     if (getRect().containsPoint(touch->getLocation())) {
         // Inside the panel the sliders (asked after this layer) take their touches; the rest
         // of the panel keeps the touch from the table under it.

@@ -74,7 +74,6 @@ class SettingsLayer : public tw::Layer {
     float m_fEffectsVolume = 0;
     Slider* m_pMusicSlider = nullptr;  // children
     Slider* m_pEffectsSlider = nullptr;
-    bool m_bOpen = false;  // an overlay shown or growing, not shrinking
     tw::Menu* m_pCheckMenu = nullptr;
     tw::MenuItemSprite* m_pPowerItem = nullptr;  // children of the check menu
     tw::MenuItemSprite* m_pLookenItem = nullptr;

@@ -155,7 +155,7 @@ tw::Rect ChatLayer::panelRect() const {
 }
 
 bool ChatLayer::touchBegan(tw::Touch* touch) {
-    if (!m_bOpen) return false;
+    if (!isVisible()) return false;
     if (!panelRect().containsPoint(touch->getLocation())) setIsVisible(false);
     return true;
 }

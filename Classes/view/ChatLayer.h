@@ -16,8 +16,8 @@ class Touch;
 // ChatLayer is the chat panel over a game table: a list of preset phrases in the regional
 // dialect or in Mandarin, switched by two buttons, from which the player picks one to say.
 // It grows open and shrinks closed; while open it claims every touch, and a touch outside its
-// panel closes it, so nothing under it reacts. Once closing, neither it nor its rows and
-// buttons take a touch. A picked phrase goes to the handler the online
+// panel closes it, so nothing under it reacts. Once closing, its rows and buttons no longer
+// answer. A picked phrase goes to the handler the online
 // scene installs, or, offline, straight into the own player's panel.
 class ChatLayer : public tw::Layer, public tw::ListViewDelegate {
   public:

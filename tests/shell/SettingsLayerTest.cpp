@@ -241,7 +241,7 @@ TEST_F(SettingsLayerTest, HiddenOverlayLetsTouchesThroughAndItsSlidersRest) {
     EXPECT_FLOAT_EQ(tw::SimpleAudioEngine::getInstance()->getBackgroundMusicVolume(), 0);
 }
 
-TEST_F(SettingsLayerTest, ShrinkingOverlayTakesNoTouch) {
+TEST_F(SettingsLayerTest, ShrinkingOverlayKeepsTouchesButItsControlsRest) {
     SettingsLayer* panel = showPanel(true);
     auto* table = new TouchSetRecorder();
     scene->addChild(table, -1);
@@ -256,7 +256,7 @@ TEST_F(SettingsLayerTest, ShrinkingOverlayTakesNoTouch) {
     harness.touchUp(170, 220);
     EXPECT_FALSE(panel->isChineseOn());
     EXPECT_FLOAT_EQ(tw::SimpleAudioEngine::getInstance()->getBackgroundMusicVolume(), volume);
-    EXPECT_EQ(table->began, 2);
+    EXPECT_EQ(table->began, 0);
 }
 
 TEST_F(SettingsLayerTest, ShowingAgainCancelsAHideStillRunning) {

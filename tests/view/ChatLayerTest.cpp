@@ -99,21 +99,25 @@ TEST_F(ChatLayerTest, TouchOutsideClosesWithoutReachingTheTable) {
     EXPECT_EQ(counter->touches, 1) << "a closed panel lets touches through";
 }
 
-// Neither the shrinking nor the hidden panel answers: its rows and buttons are out of play
-// and the touch goes on to the table.
-TEST_F(ChatLayerTest, ClosingAndClosedPanelTakeNoTouch) {
+// While the panel shrinks it still keeps touches from the table, but its rows and buttons are
+// out of play; once hidden the touch goes on to the table.
+TEST_F(ChatLayerTest, ClosingAndClosedPanelSayNothing) {
     std::vector<std::string> said;
     chat->setPhraseHandler([&said](const std::string& phrase) { said.push_back(phrase); });
     chat->setIsVisible(false);
-    for (double wait : {0.1, 0.6}) {
-        SCOPED_TRACE(wait);
-        harness.advance(wait);
+    struct Step {
+        double wait;
+        int reachingTable;
+    };
+    for (const Step step : {Step{0.1, 0}, Step{0.6, 2}}) {
+        SCOPED_TRACE(step.wait);
+        harness.advance(step.wait);
         const int before = counter->touches;
         clickRow(0);
         harness.tap(255, 225);  // on the Mandarin button
         EXPECT_TRUE(said.empty());
         EXPECT_FALSE(chat->isShowingMandarin());
-        EXPECT_EQ(counter->touches, before + 2);
+        EXPECT_EQ(counter->touches, before + step.reachingTable);
     }
 }
 
