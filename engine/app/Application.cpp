@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/app/StopSignals.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/PngWriter.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -63,6 +64,7 @@ int Application::run(int argc, const char* const* argv) {
     if (std::optional<int> status = parseCommandLine(app, argc, argv)) return *status;
     m_options.keepRest(app);
     if (m_options.seeded) seedRandom(m_options.seed);
+    StopSignals stopSignals;
     if (!m_options.screenshotFile.empty()) return runVirtual(true);
     if (m_options.headless) return runVirtual(false);
     return runWindow();
@@ -73,6 +75,10 @@ bool Application::start(Backend& backend) {
     Size design = director->getWinSize();
     auto width = static_cast<int>(std::lround(design.width * m_options.scale));
     auto height = static_cast<int>(std::lround(design.height * m_options.scale));
+    if (m_options.windowWidth > 0) {
+        width = m_options.windowWidth;
+        height = m_options.windowHeight;
+    }
     if (!backend.openWindow(width, height, design, "Tilewright")) return false;
     director->setBackend(&backend);
     return applicationDidFinishLaunching();
@@ -82,6 +88,7 @@ void Application::frame(Backend& backend, float dt) {
     InputEvents input;
     backend.pollEvents(input);
     Director* director = Director::getInstance();
+    input.quit = input.quit || StopSignals::requested();
     if (input.quit) director->end();
     if (input.focusLost) applicationDidEnterBackground();
     if (input.focusGained) applicationWillEnterForeground();

@@ -23,7 +23,8 @@ class Clock;
 //   - --screenshot FILE --at T: offscreen SDL software rendering on the virtual clock in
 //     frames of 1/60 s up to T, with the --click taps, then FILE written as a PNG of the
 //     window's pixel size.
-// --seed S seeds the random source before anything else.
+// --seed S seeds the random source before anything else. Ctrl+C (SIGINT) or SIGTERM ends
+// every mode as closing the window does.
 class Application {
   public:
     Application();

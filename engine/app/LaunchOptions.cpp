@@ -32,6 +32,20 @@ bool parseClick(const std::string& text, LaunchOptions::Click& click) {
     return true;
 }
 
+// "WxH" -> a window of W x H pixels, each side 16 to 8192.
+bool parseSize(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    double w = 0, h = 0;
+    if (!parseDouble(text.substr(0, x), w) || !parseDouble(text.substr(x + 1), h)) return false;
+    if (w != std::floor(w) || h != std::floor(h) || w < 16 || h < 16 || w > 8192 || h > 8192) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 // An option TYPE whose text `read` turns into a value, or refuses with "wants WANTED".
 template <class Read>
 CLI::Option* addReadOption(CLI::App& app, const std::string& name, const std::string& type,
@@ -56,6 +70,11 @@ void LaunchOptions::describe(CLI::App& app, LaunchOptions& options) {
                       if (!parseDouble(text, scale) || scale <= 0 || scale > 8) return false;
                       options.scale = static_cast<float>(scale);
                       return true;
+                  });
+    addReadOption(app, "--size", "WxH", "WIDTHxHEIGHT, 16 to 8192 pixels each",
+                  "window size in pixels, the table letterboxed in it",
+                  [&options](const std::string& text) {
+                      return parseSize(text, options.windowWidth, options.windowHeight);
                   });
     addWholeNumber(
         app, "--seed",

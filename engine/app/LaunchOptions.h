@@ -13,6 +13,7 @@ class App;
 namespace tw {
 
 // The engine's command line: --headless, --scale N (window N x the design size; default 2),
+// --size WxH (the window's pixel size instead, the table letterboxed in it),
 // --seed S, --screenshot FILE --at SECONDS with any number of --click X,Y@T (a tap at design
 // point X,Y at virtual time T seconds). Read through CLI11 like every program's arguments;
 // each option but --click may be given once. Unknown arguments are left for the program.
@@ -24,6 +25,8 @@ struct LaunchOptions {
 
     bool headless = false;
     float scale = 2;
+    int windowWidth = 0;  // with --size; 0: from the scale
+    int windowHeight = 0;
     bool seeded = false;
     std::uint64_t seed = 0;
     std::string screenshotFile;

@@ -62,7 +62,7 @@ void TouchDispatcher::handle(const TouchEvent& event) {
 }
 
 void TouchDispatcher::began(const TouchEvent& event) {
-    if (!m_dispatchEvents) return;
+    if (!m_dispatchEvents || (m_hasArea && !m_area.containsPoint(event.location))) return;
     // A second "began" for a finger still down ends the first one.
     if (m_active.count(event.id))
         continued(TouchEvent{TouchPhase::Cancelled, event.id, event.location});

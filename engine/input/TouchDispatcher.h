@@ -31,6 +31,13 @@ class TouchDispatcher {
     bool hasDelegate(const TouchDelegate* delegate) const;
     std::size_t delegateCount() const { return m_handlers.size(); }
 
+    // Touches that begin outside the area (design points: the bars around a letterboxed
+    // table) are ignored; without an area every touch counts.
+    void setTouchArea(const Rect& area) {
+        m_area = area;
+        m_hasArea = true;
+    }
+
     // While disabled (during scene transitions) new touches are ignored.
     void setDispatchEvents(bool dispatch) { m_dispatchEvents = dispatch; }
     bool isDispatchEvents() const { return m_dispatchEvents; }
@@ -62,6 +69,8 @@ class TouchDispatcher {
     std::map<int, ActiveTouch> m_active;
     std::uint64_t m_nextOrder = 0;
     bool m_dispatchEvents = true;
+    bool m_hasArea = false;
+    Rect m_area;
 };
 
 }  // namespace tw

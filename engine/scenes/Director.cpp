@@ -24,9 +24,16 @@ Director* Director::getInstance() {
     return &director;
 }
 
+Director::Director() { setWinSize(m_winSize); }
+
 // Scenes still held at exit go away without drawing or releasing textures through a backend
 // that may already be gone.
 Director::~Director() { m_backend = nullptr; }
+
+void Director::setWinSize(const Size& points) {
+    m_winSize = points;
+    m_touchDispatcher.setTouchArea(Rect(Point(), points));
+}
 
 Size Director::getWinSizeInPixels() const {
     return Size(m_winSize.width * getContentScaleFactor(),
@@ -200,8 +207,11 @@ void Director::drawScene(float dt) {
 void Director::render() {
     if (!m_backend) return;
     m_backend->beginFrame(m_clearColor);
+    // Nothing is drawn outside the design surface, into the bars of a letterboxed window.
     RenderContext context;
     context.backend = m_backend;
+    context.clipped = true;
+    context.clip = Rect(Point(), m_winSize);
     Scene* shown = m_transition ? m_transition.get() : m_running.get();
     if (shown) shown->visit(context, AffineTransform::identity(), 255, kColorWhite);
     m_backend->endFrame(m_captureFrames);
@@ -232,7 +242,7 @@ void Director::reset() {
     m_animating = true;
     m_captureFrames = false;
     m_frames = 0;
-    m_winSize = Size(480, 320);
+    setWinSize(Size(480, 320));
     m_animationInterval = 1.0 / 60;
     m_clearColor = Color4B{0, 0, 0, 255};
 }

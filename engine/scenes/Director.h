@@ -54,7 +54,8 @@ class Director {
     void end() { m_endRequested = true; }
     bool isEnded() const { return m_ended; }
 
-    void setWinSize(const Size& points) { m_winSize = points; }
+    // The design surface; touches beginning outside it are ignored and drawing is clipped to it.
+    void setWinSize(const Size& points);
     const Size& getWinSize() const { return m_winSize; }
     Size getWinSizeInPixels() const;
     Size getVisibleSize() const { return m_winSize; }
@@ -90,7 +91,7 @@ class Director {
     void reset();
 
   private:
-    Director() = default;
+    Director();
     ~Director();
     void applyPendingChange();
     void enter(Scene* scene);

@@ -59,6 +59,12 @@ TEST(LaunchOptionsParse, MalformedValuesAreRefusedWithAReason) {
         {"--seed", "1", "--seed", "2"},
         {"--at", "1", "--at", "2"},
         {"--help"},
+        {"--size", "1200"},
+        {"--size", "0x600"},
+        {"--size", "12.5x600"},
+        {"--size", "1200x600x2"},
+        {"--size", "1200x9000"},
+        {"--size", "640x800", "--size", "640x800"},
     };
     for (const auto& args : bad) {
         LaunchOptions options;
@@ -67,6 +73,16 @@ TEST(LaunchOptionsParse, MalformedValuesAreRefusedWithAReason) {
             << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(LaunchOptionsParse, SizeGivesTheWindowsPixelsInsteadOfTheScale) {
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--size", "1200x600"}, options, error)) << error;
+    EXPECT_EQ(options.windowWidth, 1200);
+    EXPECT_EQ(options.windowHeight, 600);
+    ASSERT_TRUE(parse({}, options, error));
+    EXPECT_EQ(options.windowWidth, 0) << "without --size the scale decides";
 }
 
 TEST(LaunchOptionsParse, ArgumentsForTheProgramStayInOrder) {

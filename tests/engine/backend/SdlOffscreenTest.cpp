@@ -190,5 +190,49 @@ TEST(ScreenshotRun, ClicksAtTheirTimeAndWritesTheWindowAtTheGivenScale) {
     useStrongRandom();
 }
 
+// A program whose only layer reaches 40 points past the design on every side.
+class Overhanging : public Application {
+  public:
+    bool applicationDidFinishLaunching() override {
+        Scene* scene = Scene::create();
+        LayerColor* layer = LayerColor::create(Color4B{255, 0, 0, 255}, 560, 400);
+        layer->setPosition(Point(-40, -40));
+        scene->addChild(layer);
+        Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+};
+
+TEST(ScreenshotRun, AWindowOfAnotherShapeKeepsItsBarsClearOfTheTable) {
+    struct Shape {
+        const char* size;
+        int width, height;
+        int barX, barY;  // a pixel in a bar
+        int inX, inY;    // a pixel just inside the design
+    };
+    const Shape shapes[] = {
+        {"600x160", 600, 160, 30, 80, 182, 80},
+        {"240x400", 240, 400, 120, 20, 120, 122},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.size);
+        auto path = tempPng("overhang");
+        Overhanging program;
+        std::string file = path.string();
+        const char* args[] = {"tilewright", "--screenshot", file.c_str(), "--at",
+                              "0.1",        "--size",       shape.size};
+        ASSERT_EQ(program.run(7, args), 0);
+        testing::ReadPicture picture;
+        ASSERT_TRUE(testing::readPng(file, picture));
+        std::filesystem::remove(path);
+        EXPECT_EQ(picture.width, shape.width);
+        EXPECT_EQ(picture.height, shape.height);
+        EXPECT_EQ(picture.at(shape.barX, shape.barY), 0x000000ffu);
+        EXPECT_EQ(picture.at(shape.width - 1 - shape.barX, shape.height - 1 - shape.barY),
+                  0x000000ffu);
+        EXPECT_EQ(picture.at(shape.inX, shape.inY), kRed);
+    }
+}
+
 }  // namespace
 }  // namespace tw

@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
 #include "engine/scenes/Director.h"
 #include "engine/scenes/TransitionScene.h"
@@ -175,6 +176,33 @@ TEST_F(SceneStack, FadeDarkensTheOldSceneThenRevealsTheNew) {
 
 namespace tw {
 namespace {
+
+// Nothing is drawn past the design surface, and a touch in the bars around it goes nowhere.
+TEST(DesignSurface, DrawingIsClippedToItAndTouchesOutsideItAreIgnored) {
+    HeadlessTestHarness harness;
+    Scene* scene = Scene::create();
+    LayerColor* overhang = LayerColor::create(Color4B{255, 0, 0, 255}, 560, 400);
+    overhang->setPosition(Point(-40, -40));
+    scene->addChild(overhang);
+    int taps = 0;
+    auto* item = MenuItem::create([&taps](Ref*) { ++taps; });
+    item->setContentSize(Size(600, 440));
+    Menu* menu = Menu::create({item});
+    scene->addChild(menu);
+    harness.runWithScene(scene);
+    harness.frame();
+    ASSERT_FALSE(harness.drawList().empty());
+    for (const DrawRecord& record : harness.drawList()) {
+        EXPECT_TRUE(record.clipped);
+        EXPECT_EQ(record.clip, Rect(0, 0, 480, 320));
+    }
+    const Point outside[] = {{-1, 100}, {481, 100}, {240, -0.5f}, {240, 321}};
+    for (const Point& p : outside) harness.tap(p.x, p.y);
+    EXPECT_EQ(taps, 0);
+    harness.tap(0, 0);
+    harness.tap(480, 320);
+    EXPECT_EQ(taps, 2);
+}
 
 TEST(DirectorExit, ScenesStillRunningAtExitGoAwayCleanly) {
     // A fresh process for the exit: other tests may have left worker threads behind.
