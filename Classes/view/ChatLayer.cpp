@@ -18,6 +18,10 @@ constexpr int kPhrasesPerList = UserFaceInfo::kPhraseCount / 2;
 constexpr int kVisibleRows = 5;
 constexpr int kTagFirstPanel = 101;
 constexpr float kEaseRate = 2;
+constexpr const char* kDialectIcon = "xiangfan_icon.png";
+constexpr const char* kDialectPressed = "xiangfan_select.png";
+constexpr const char* kMandarinIcon = "putong_icon.png";
+constexpr const char* kMandarinPressed = "putong_select.png";
 
 }  // namespace
 
@@ -30,17 +34,16 @@ bool ChatLayer::init() {
     background->setPosition(win.width / 2, win.height / 2 - 10);
     addChild(background, 0);
 
-    tw::MenuItemImage* dialect =
-        tw::MenuItemImage::create("xiangfan_icon.png", "xiangfan_select.png",
-                                  [this](tw::Ref* item) { xyLanguageButtonClick(item); });
-    dialect->setAnchorPoint(tw::Point{0, 0});
-    dialect->setPosition(x0 + 92, 215);
-    tw::MenuItemImage* mandarin =
-        tw::MenuItemImage::create("putong_icon.png", "putong_select.png",
-                                  [this](tw::Ref* item) { ptLanguageButtonClick(item); });
-    mandarin->setAnchorPoint(tw::Point{0, 0});
-    mandarin->setPosition(x0 + 245, 215);
-    m_menu = tw::Menu::create({dialect, mandarin});
+    m_dialectButton = tw::MenuItemImage::create(
+        kDialectIcon, kDialectPressed, [this](tw::Ref* item) { xyLanguageButtonClick(item); });
+    m_dialectButton->setAnchorPoint(tw::Point{0, 0});
+    m_dialectButton->setPosition(x0 + 92, 215);
+    m_mandarinButton = tw::MenuItemImage::create(
+        kMandarinIcon, kMandarinPressed, [this](tw::Ref* item) { ptLanguageButtonClick(item); });
+    m_mandarinButton->setAnchorPoint(tw::Point{0, 0});
+    m_mandarinButton->setPosition(x0 + 245, 215);
+    showSelectedTab();
+    m_menu = tw::Menu::create({m_dialectButton, m_mandarinButton});
     m_menu->setPosition(0, 0);
     addChild(m_menu, 1);
 
@@ -101,7 +104,16 @@ void ChatLayer::ptLanguageButtonClick(tw::Ref*) { showList(true); }
 void ChatLayer::showList(bool mandarin) {
     if (m_bMandarin == mandarin) return;
     m_bMandarin = mandarin;
+    showSelectedTab();
     m_listView->reloadData();
+}
+
+// The button of the shown list keeps its pressed picture, so the open tab can be told apart.
+void ChatLayer::showSelectedTab() {
+    m_dialectButton->setNormalImage(
+        tw::Sprite::create(m_bMandarin ? kDialectIcon : kDialectPressed));
+    m_mandarinButton->setNormalImage(
+        tw::Sprite::create(m_bMandarin ? kMandarinPressed : kMandarinIcon));
 }
 
 unsigned ChatLayer::numberOfRowsInListView(tw::ListView*) {

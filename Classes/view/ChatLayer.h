@@ -9,16 +9,17 @@
 
 namespace tw {
 class Menu;
+class MenuItemImage;
 class Ref;
 class Touch;
 }  // namespace tw
 
 // ChatLayer is the chat panel over a game table: a list of preset phrases in the regional
-// dialect or in Mandarin, switched by two buttons, from which the player picks one to say.
-// It grows open and shrinks closed; while open it claims every touch, and a touch outside its
-// panel closes it, so nothing under it reacts. Once closing, its rows and buttons no longer
-// answer. A picked phrase goes to the handler the online
-// scene installs, or, offline, straight into the own player's panel.
+// dialect or in Mandarin, switched by two buttons (the shown list's button looks pressed), from
+// which the player picks one to say. It grows open and shrinks closed; while open it claims every
+// touch, and a touch outside its panel closes it, so nothing under it reacts. Once closing, its
+// rows and buttons no longer answer. A picked phrase goes to the handler the online scene installs,
+// or, offline, straight into the own player's panel.
 class ChatLayer : public tw::Layer, public tw::ListViewDelegate {
   public:
     static constexpr int kTouchPriority = -1;
@@ -58,12 +59,15 @@ class ChatLayer : public tw::Layer, public tw::ListViewDelegate {
   private:
     void onCallFuncND();
     void showList(bool mandarin);
+    void showSelectedTab();
     void sayPhrase(const std::string& phrase);
 
     std::vector<std::string> m_dialectPhrases;
     std::vector<std::string> m_mandarinPhrases;
-    tw::ListView* m_listView = nullptr;  // a child
-    tw::Menu* m_menu = nullptr;          // a child: the language buttons
+    tw::ListView* m_listView = nullptr;            // a child
+    tw::Menu* m_menu = nullptr;                    // a child: the language buttons
+    tw::MenuItemImage* m_dialectButton = nullptr;  // in the menu
+    tw::MenuItemImage* m_mandarinButton = nullptr;
     bool m_bMandarin = false;
     bool m_bOpen = false;
     PhraseHandler m_phraseHandler;

@@ -79,6 +79,25 @@ TEST_F(ChatLayerTest, MandarinRowTwoIsSaidInTheOwnPanelAndClosesThePanel) {
     EXPECT_EQ(counter->touches, 0);
 }
 
+TEST_F(ChatLayerTest, TheShownListsButtonLooksPressed) {
+    struct Tab {
+        bool mandarin;
+        const char* shown;
+        const char* other;
+    };
+    for (const Tab tab : {Tab{false, "xiangfan_select.png", "putong_icon.png"},
+                          Tab{true, "putong_select.png", "xiangfan_icon.png"}}) {
+        SCOPED_TRACE(tab.shown);
+        if (tab.mandarin) chat->ptLanguageButtonClick(nullptr);
+        harness.frame();
+        EXPECT_TRUE(harness.isDrawn(tab.shown));
+        EXPECT_TRUE(harness.isDrawn(tab.other));
+        EXPECT_EQ(harness.drawnWithTexture("xiangfan_select.png").size() +
+                      harness.drawnWithTexture("putong_select.png").size(),
+                  1u);
+    }
+}
+
 TEST_F(ChatLayerTest, LanguageButtonsSwitchOnlyToTheOtherList) {
     chat->xyLanguageButtonClick(nullptr);
     EXPECT_FALSE(chat->isShowingMandarin());
