@@ -153,6 +153,9 @@ class SparrowCardLayer : public tw::Layer {
     bool verdictOutCard(std::uint8_t card);
     std::uint8_t verdictHuKouCard(std::uint8_t card);
     void processListenCard();
+    // Enters the wait for the discard that completes the own declaration.
+    void awaitDeclaringDiscard();
+    void showDiscardableTiles();
     void delayOutCard(tw::Node* sender, BoxedNumber* card);
     // Ends the selections of a hand: masks, confirm button and flags (between hands).
     void clearSelection();

@@ -43,6 +43,8 @@ constexpr int kMaxKouBytes = 7;
 constexpr int kMaxKouTriplets = 4;
 const std::string kMaskFollowKey = "followMaskedTiles";
 const tw::Color4B kMaskColor{0, 0, 0, 200};
+// The tint of a tile whose discard would break a declared ready hand.
+const tw::Color3B kDimmedTile{120, 120, 120};
 
 const char* const kHintPictures[] = {"hukou_notify.png", "koucard_notify.png", "hukou_erro.png",
                                      "selectgang_icon.png"};
@@ -156,10 +158,9 @@ void SparrowCardLayer::pickKouCard(CardSprite* tile) {
     if (m_nKouCount < m_nKouCandidateCount) return;
     sendKouCards();
     m_bKouSelecting = false;
-    m_bListenDiscarding = true;
     removeChildByTag(kTagKouMenu);
-    showListenCardNotify(LISTEN_NOTIFY_HUKOU);
     removeMaskLayers();
+    awaitDeclaringDiscard();
 }
 
 void SparrowCardLayer::discardRaisedTile(CardSprite* tile) {
@@ -172,6 +173,7 @@ void SparrowCardLayer::discardRaisedTile(CardSprite* tile) {
     m_ownDisplay->displayCurrentOutCardWithCard(tile);
     if (m_bListenDiscarding) processListenCard();
     m_bListenDiscarding = false;
+    showDiscardableTiles();
     sendDiscard(card, TableAppFacts::isNetworkGame());
     hideListenCardNotify();
 }
@@ -310,8 +312,23 @@ void SparrowCardLayer::stratListenCard(GameListenCard* record) {
         markKouCandidates(result.cbCardData, m_nKouCandidateCount);
         return;
     }
+    awaitDeclaringDiscard();
+}
+
+void SparrowCardLayer::awaitDeclaringDiscard() {
     m_bListenDiscarding = true;
     showListenCardNotify(LISTEN_NOTIFY_HUKOU);
+    showDiscardableTiles();
+}
+
+// While the declaring discard is awaited, tiles whose discard would break the ready hand are
+// dimmed; they stay tappable, so a tap on one still shows why it is refused.
+void SparrowCardLayer::showDiscardableTiles() {
+    for (CardSprite* tile : tilesBySlot(m_ownDisplay->handSheet())) {
+        const std::uint8_t card = tile->cardValue();
+        const bool breaks = m_bListenDiscarding && isPlayableCard(card) && !verdictOutCard(card);
+        tile->setColor(breaks ? kDimmedTile : tw::kColorWhite);
+    }
 }
 
 void SparrowCardLayer::markKouCandidates(const std::uint8_t* cards, int count) {
@@ -332,9 +349,8 @@ void SparrowCardLayer::kouCardItem(tw::Ref*) {
     removeChildByTag(kTagKouMenu);
     if (m_nKouCount > 0) sendKouCards();
     m_bKouSelecting = false;
-    m_bListenDiscarding = true;
-    showListenCardNotify(LISTEN_NOTIFY_HUKOU);
     removeMaskLayers();
+    awaitDeclaringDiscard();
 }
 
 int SparrowCardLayer::meldRecordsWithKou(tagWeaveItem* weaves) const {
@@ -475,5 +491,6 @@ void SparrowCardLayer::discardForAutoPlay() {
     processListenCard();
     if (m_bKouSelecting && !m_bListenDiscarding) kouCardItem(nullptr);
     m_bListenDiscarding = false;
+    showDiscardableTiles();
     sendDiscard(card, false);
 }

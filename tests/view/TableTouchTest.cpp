@@ -350,6 +350,41 @@ TEST_F(TableTouchTest, DeclaringDiscardThatBreaksTheHandIsRefused) {
     EXPECT_EQ(own()->handSheet()->getChildrenCount(), 0u);
 }
 
+// While the declaring discard is awaited only the tiles that keep the hand ready stay bright;
+// the discard lifts the tint.
+TEST_F(TableTouchTest, DeclaringDiscardDimsTheTilesThatWouldBreakTheHand) {
+    struct Case {
+        const char* name;
+        Hand hand;
+        std::uint8_t keepsReady;
+    };
+    const Case cases[] = {
+        {"plain", kPlainReadyHand, 0x37},
+        {"after keeping nothing back", kKouHand, 0x11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dealHand(c.hand);
+        declareOwnReadyHand();
+        if (layer->isKouSelecting()) layer->kouCardItem(nullptr);
+        ASSERT_TRUE(layer->isListenDiscarding());
+        for (CardSprite* tile : hand()) {
+            const bool bright = tile->cardValue() == c.keepsReady;
+            EXPECT_EQ(tile->getColor(), bright ? tw::kColorWhite : (tw::Color3B{120, 120, 120}))
+                << std::hex << int(tile->cardValue());
+        }
+        tapTile(firstTileOf(c.keepsReady));
+        tapTile(firstTileOf(c.keepsReady));
+        ASSERT_FALSE(layer->isListenDiscarding());
+        const std::vector<CardSprite*> open = tilesBySlot(own()->openHandSheet());
+        EXPECT_EQ(open.size() + hand().size(), 13u);
+        for (CardSprite* tile : open) EXPECT_EQ(tile->getColor(), tw::kColorWhite);
+        for (CardSprite* tile : hand()) EXPECT_EQ(tile->getColor(), tw::kColorWhite);
+        layer->clearCardLayer();
+        sink.sent.clear();
+    }
+}
+
 TEST_F(TableTouchTest, ReadyTestsOfDiscards) {
     dealHand(kPlainReadyHand);
     struct Case {
