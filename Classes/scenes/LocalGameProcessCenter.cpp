@@ -41,6 +41,9 @@
 
 namespace {
 
+// Above the table layer (4), the panels (5) and the start button (7); below the overlays.
+constexpr int kTitleBarZ = 8;
+
 LocalGameProcessCenter* s_sharedProcessCenter = nullptr;
 
 constexpr std::uint8_t kStatusSeated = 2;
@@ -146,12 +149,14 @@ void LocalGameProcessCenter::addScreen() {
     tw::Sprite* titleBar = tw::Sprite::create("selectpart_icon.png");
     titleBar->setAnchorPoint(tw::Point{0.5f, 1});
     titleBar->setPosition(win.width / 2, win.height);
-    addChild(titleBar, 0);
+    // The bar, its title and buttons lie over the table: a long right-seat discard pile and
+    // its last-discard arrow reach up to the window's top and pass under the bar.
+    addChild(titleBar, kTitleBarZ);
     tw::Label* title = tw::Label::create("本地房间", "Helvetica", 16);
     title->setColor(tw::kColorWhite);
     title->setAnchorPoint(tw::Point{0.5f, 1});
     title->setPosition(win.width / 2, win.height - 10);
-    addChild(title, 1);
+    addChild(title, kTitleBarZ + 1);
     addButtons();
     addStartMenu();
     m_drawSign = tw::Sprite::create("huangzhuang.png");
@@ -202,7 +207,7 @@ void LocalGameProcessCenter::addButtons() {
         menu->addChild(item);
     }
     menu->setPosition(0, 0);
-    addChild(menu, 3);
+    addChild(menu, kTitleBarZ + 1);
 }
 
 void LocalGameProcessCenter::addStartMenu() {

@@ -345,7 +345,9 @@ void GameEndLayer::showChairResult(int chair) {
     band->setScaleX(GetScaleX());
     band->setAnchorPoint(tw::Point{0, 0});
     band->setPosition(23, 103 * r + 5);
-    addChild(band, 0);
+    // Over the background but behind the row: its frame passes under the avatar and the name
+    // instead of cutting through them.
+    addChild(band, -1);
     if (row == 1) tw::SimpleAudioEngine::getInstance()->playEffect("GAME_WIN.wav");
 }
 

@@ -308,4 +308,77 @@ TEST_F(LocalGameProcessCenterTest, ClosedChatPanelLeavesTheHandItsTaps) {
     EXPECT_EQ(phrasesSpoken(), 1);
 }
 
+// After the own declaration and its discard, a winning draw raises the claim prompt with the
+// win button; the declared hand answers it by itself two seconds after it shows, not before.
+TEST_F(LocalGameProcessCenterTest, DeclaredHandTakesItsWinningDrawThroughThePrompt) {
+    game->gameStartEvent(startRecord(0).get());
+    harness.advance(10.5);
+    RecordingSink sink;
+    TableCommandSink::install(false, &sink);
+    auto listen = tw::RefPtr<GameListenCard>::adopt(new GameListenCard());
+    listen->wChairID = 0;
+    game->listenCardEvent(listen.get());
+    SparrowCardLayer* table = game->tableLayer();
+    ASSERT_TRUE(table->isListenDiscarding());
+    SparrowCardControl* own = table->ownDisplay();
+    for (CardSprite* tile : tilesBySlot(own->handSheet())) {
+        if (tile->cardValue() != 0x37) continue;
+        const tw::Size size = tile->tileSize();
+        for (int tap = 0; tap < 2; ++tap) {
+            tapAt(own->handSheet(),
+                  tile->getPosition() + tw::Point{size.width / 2, size.height / 2});
+        }
+        break;
+    }
+    ASSERT_EQ(sink.sent, std::vector<std::string>{"out 0x37"});
+    ASSERT_TRUE(own->isHandOpen());
+    harness.advance(3);
+
+    auto draw = tw::RefPtr<GameSendCard>::adopt(new GameSendCard());
+    draw->cbCardData = 0x26;
+    draw->wCurrentUser = 0;
+    draw->wSendCardUser = 0;
+    draw->cbActionMask = WIK_CHI_HU;
+    game->sendCardEvent(draw.get());
+    OperateNofifyControl* prompt = table->operateControl();
+    harness.advance(0.95);
+    EXPECT_TRUE(prompt->isHidden());
+    harness.advance(0.1);
+    ASSERT_FALSE(prompt->isHidden()) << "the prompt shows a second after the draw";
+    EXPECT_TRUE(prompt->buttonOfAction(WIK_CHI_HU)->isEnabled());
+    harness.advance(1.9);
+    EXPECT_EQ(sink.sent.size(), 1u) << "the player has two seconds to win by hand";
+    harness.advance(0.2);
+    EXPECT_EQ(sink.sent.back(), "operate 0x26 0x40");
+    EXPECT_TRUE(prompt->isHidden());
+    TableCommandSink::install(false, nullptr);
+}
+
+// The right seat's discard pile may grow up to the window's top; the title bar and its buttons
+// stay drawn over it.
+TEST_F(LocalGameProcessCenterTest, TitleBarLiesOverALongRightDiscardPile) {
+    game->gameStartEvent(startRecord(0).get());
+    harness.advance(10.5);
+    SparrowCardControl* right = game->tableLayer()->rightDisplay();
+    for (int i = 0; i < 28; ++i) right->displayOutCardWithCard(0x11 + i % 9);
+    harness.advance(1);
+    const std::vector<tw::DrawRecord>& drawn = harness.drawList();
+    std::size_t bar = drawn.size(), lastTile = 0, highestTop = 0;
+    float top = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i].textureName == "selectpart_icon.png") bar = i;
+        if (drawn[i].textureName.rfind("sparrow", 0) == 0) {
+            lastTile = i;
+            if (drawn[i].destination.getMaxY() > top) {
+                top = drawn[i].destination.getMaxY();
+                highestTop = i;
+            }
+        }
+    }
+    ASSERT_LT(bar, drawn.size());
+    ASSERT_GT(top, 283) << "the pile reaches the bar";
+    EXPECT_LT(highestTop, bar);
+    EXPECT_LT(lastTile, bar);
+}
+
 }  // namespace

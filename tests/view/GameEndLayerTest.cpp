@@ -84,6 +84,23 @@ TEST_F(GameEndLayerTest, SelfDrawnWinShowsZimoForTheWinnerOnly) {
     EXPECT_EQ(countEffect("GAME_WIN.wav"), 0) << "only the own win is cheered";
 }
 
+TEST_F(GameEndLayerTest, WinnerBandLiesBehindTheRowOverTheBackground) {
+    setWinner(1, 1, CHR_PI_HU | CHR_ZI_MO);
+    show();
+    const std::vector<tw::DrawRecord>& drawn = harness.drawList();
+    auto firstOf = [&drawn](const std::string& texture, const std::string& text) {
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            if (drawn[i].textureName == texture && drawn[i].text == text) return i;
+        }
+        return drawn.size();
+    };
+    const std::size_t band = firstOf("win_back.png", "");
+    ASSERT_LT(band, drawn.size());
+    EXPECT_LT(firstOf("gamepartial-background.png", ""), band);
+    EXPECT_LT(band, firstOf("face_normal.png", ""));
+    EXPECT_LT(band, firstOf("", "乙")) << "the winner's name is drawn over the band";
+}
+
 TEST_F(GameEndLayerTest, WinOnADiscardShowsWonAndDealtIn) {
     setWinner(0, 2, CHR_PENG_PENG);
     show();
