@@ -93,6 +93,23 @@ void SettingsLayer::drawSettingsView() {
     addLabel("高手", ox + 285, 143);
     m_pStrongComputerItem =
         addCheckBox(ox + 320, 140, m_bIsStrongComputer, &SettingsLayer::checkStrongClick);
+    if (m_bIsOverlay) addCloseButton();
+}
+
+// A close mark in the panel picture's upper right corner, for players who do not think of
+// touching outside the panel; it closes and saves as such a touch does.
+void SettingsLayer::addCloseButton() {
+    const tw::Size win = tw::Director::getInstance()->getWinSize();
+    auto* mark = tw::Label::create("×", "Helvetica", 22);
+    mark->setColor(tw::kColorWhite);
+    m_pCloseItem = tw::MenuItemLabel::create(mark, [this](tw::Ref*) { closeOverlay(); });
+    m_pCloseItem->setPosition(win.width / 2 + kCloseOffsetX, win.height / 2 + kCloseOffsetY);
+    m_pCheckMenu->addChild(m_pCloseItem);
+}
+
+void SettingsLayer::closeOverlay() {
+    setIsVisible(false);
+    saveSettings();
 }
 
 void SettingsLayer::addLabel(const char* text, float x, float y) {
@@ -232,8 +249,7 @@ bool SettingsLayer::touchBegan(tw::Touch* touch) {
         // of the panel keeps the touch from the table under it.
         return !isOnSlider(touch);
     }
-    setIsVisible(false);
-    saveSettings();
+    closeOverlay();
     return true;
 }
 

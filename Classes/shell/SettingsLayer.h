@@ -4,6 +4,7 @@
 
 namespace tw {
 class Menu;
+class MenuItemLabel;
 class MenuItemSprite;
 class Ref;
 class Touch;
@@ -14,14 +15,17 @@ class Slider;
 // The settings panel: sliders for the music and effect volumes and check boxes for the piano
 // notes, the vibration and the voice dialect (Mandarin or the regional dialect), stored in the
 // stored settings. It sits inside the settings scene, or over a game table as an overlay that
-// grows in, and closes (saving) when the player touches outside it. A slider moves the live
-// volume at once; the stored values are written when the panel saves.
+// grows in, and closes (saving) when the player touches outside it or its close mark. A slider
+// moves the live volume at once; the stored values are written when the panel saves.
 class SettingsLayer : public tw::Layer {
   public:
     static constexpr int kTouchPriority = -1;
     static constexpr float kPanelWidth = 322;
     static constexpr float kPanelHeight = 209;
     static constexpr float kGrowSeconds = 0.25f;
+    // The close mark's centre from the window's centre: inside the picture's corner.
+    static constexpr float kCloseOffsetX = 176;
+    static constexpr float kCloseOffsetY = 100;
 
     static SettingsLayer* settingWithOver(bool isOverlay);
 
@@ -63,6 +67,8 @@ class SettingsLayer : public tw::Layer {
                                     void (SettingsLayer::*click)(tw::Ref*));
     void addLabel(const char* text, float x, float y);
     bool isOnSlider(tw::Touch* touch) const;
+    void addCloseButton();
+    void closeOverlay();
 
     bool m_bIsOverlay = false;
     bool m_bIsPower = false;
@@ -81,4 +87,5 @@ class SettingsLayer : public tw::Layer {
     tw::MenuItemSprite* m_pXiangYangItem = nullptr;
     tw::MenuItemSprite* m_pNormalComputerItem = nullptr;
     tw::MenuItemSprite* m_pStrongComputerItem = nullptr;
+    tw::MenuItemLabel* m_pCloseItem = nullptr;  // overlay only
 };

@@ -259,6 +259,22 @@ TEST_F(SettingsLayerTest, ShrinkingOverlayKeepsTouchesButItsControlsRest) {
     EXPECT_EQ(table->began, 0);
 }
 
+TEST_F(SettingsLayerTest, OverlaysCloseMarkClosesAndSaves) {
+    SettingsLayer* panel = showPanel(true);
+    harness.advance(0.3);
+    EXPECT_TRUE(harness.isTextShown("×"));
+    tapBox(kVibration);
+    harness.tap(240 + SettingsLayer::kCloseOffsetX, 160 + SettingsLayer::kCloseOffsetY);
+    EXPECT_TRUE(settings().getBoolForKey(SettingKeys::kIsLooken)) << "closing saves";
+    harness.advance(0.6);
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(SettingsLayerTest, TheSettingsScenesPanelHasNoCloseMark) {
+    showPanel(false);
+    EXPECT_FALSE(harness.isTextShown("×"));
+}
+
 TEST_F(SettingsLayerTest, ShowingAgainCancelsAHideStillRunning) {
     SettingsLayer* panel = showPanel(true);
     harness.advance(0.3);
