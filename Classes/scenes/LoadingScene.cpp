@@ -2,12 +2,19 @@
 
 #include <vector>
 
+#include "Classes/platform/GameServerInfo.h"
+#include "Classes/platform/PlazaClientRequest.h"
+#include "Classes/platform/RoomClientRequest.h"
+#include "Classes/platform/UserDictionary.h"
+#include "Classes/plaza/UserLoginScene.h"
 #include "Classes/scenes/LocalGameProcessCenter.h"
 #include "Classes/shell/MainSysMenu.h"
+#include "Classes/widgets/AlertView.h"
 #include "Classes/widgets/GetScaleX.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Create.h"
 #include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
@@ -28,9 +35,20 @@ void LoadingScene::installAsLocalGameEntry() {
     MainSysMenu::setLocalGameScene([] { return sceneWithTargetScene(TargetLocalGame); });
 }
 
+void LoadingScene::installAsNetworkGameEntry() {
+    MainSysMenu::setNetworkGameScene([] { return UserLoginScene::scene(); });
+    LoadingSceneLink::install(&LoadingScene::sceneWithJob);
+}
+
 tw::Scene* LoadingScene::sceneWithTargetScene(TargetScenes target) {
-    LoadingScene* layer = layerWithTargetScene(target);
+    return sceneWithJob(LoadingSceneLink::Job{target, false, nullptr});
+}
+
+tw::Scene* LoadingScene::sceneWithJob(const LoadingSceneLink::Job& job) {
+    LoadingScene* layer = layerWithTargetScene(job.target);
     if (!layer) return nullptr;
+    layer->setRegister(job.isRegister);
+    layer->setServerInfo(job.server);
     tw::Scene* scene = tw::Scene::create();
     scene->addChild(layer);
     return scene;
@@ -40,7 +58,19 @@ LoadingScene* LoadingScene::layerWithTargetScene(TargetScenes target) {
     return tw::create<LoadingScene>(&LoadingScene::initWithTargetScene, target);
 }
 
-LoadingScene::~LoadingScene() { tw::TextureCache::getInstance()->removeUnusedTextures(); }
+LoadingScene::~LoadingScene() {
+    removePlazaListener();
+    removeRoomEventLister();
+    if (m_roomClient && m_roomClient->getDelegate() == this) m_roomClient->setDelegate(nullptr);
+    m_plazaClient.reset();
+    m_roomClient.reset();
+    m_userDictionary.reset();
+    tw::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+void LoadingScene::setServerInfo(GameServerInfo* server) {
+    m_server = tw::RefPtr<GameServerInfo>(server);
+}
 
 bool LoadingScene::initWithTargetScene(TargetScenes target) {
     m_target = target;
@@ -110,9 +140,10 @@ void LoadingScene::updateUserFace() {
             startLocalGame();
             break;
         case TargetLoginServer:
+            startLogin();
+            break;
         case TargetRoomServer:
-            tw::log("LoadingScene: target %d has no job in this build", static_cast<int>(m_target));
-            showMessage("网络游戏暂未开放");
+            startRoom();
             break;
     }
 }
@@ -130,13 +161,25 @@ void LoadingScene::startLocalGame() {
     tw::Director::getInstance()->replaceScene(scene);
 }
 
-void LoadingScene::backItemCallback(tw::Ref*) { leave(); }
+void LoadingScene::showAlert(const char* title, const std::string& text, int tag, bool withCancel) {
+    AlertView* alert =
+        AlertView::alertView(title, text, this, "确定", withCancel ? "取消" : nullptr);
+    if (!alert) return;
+    alert->setTag(tag);
+    alert->show();
+}
 
-void LoadingScene::alertViewOKClickokMenuItemCallback(AlertView*) {}
+void LoadingScene::backItemCallback(tw::Ref*) { leave(); }
 
 void LoadingScene::alertViewCancelMenuItemCallback(AlertView*) { leave(); }
 
+// Pops back once: a second alert answered, or cancel pressed, while the pop is on its way
+// must not take the scene under this one too.
 void LoadingScene::leave() {
     m_cancelItem->setEnabled(false);
+    if (m_bLeaving) return;
+    m_bLeaving = true;
+    removePlazaListener();
+    removeRoomEventLister();
     tw::Director::getInstance()->popScene();
 }

@@ -45,9 +45,7 @@ tw::Scene* MainSysMenu::scene() {
     return scene;
 }
 
-MainSysMenu* MainSysMenu::node() {
-    return tw::create<MainSysMenu>(&MainSysMenu::init);
-}
+MainSysMenu* MainSysMenu::node() { return tw::create<MainSysMenu>(&MainSysMenu::init); }
 
 MainSysMenu::~MainSysMenu() { unloadEffect(); }
 
@@ -132,19 +130,29 @@ void MainSysMenu::SettingsCallback(tw::Ref* /*sender*/) {
 
 void MainSysMenu::menuCloseCallback(tw::Ref* /*sender*/) { tw::Director::getInstance()->end(); }
 
-void MainSysMenu::openNetworkGame() {
-    // Replaced by a push of the login scene once the network game path is built.
-    showNotice("网络游戏暂未开放");
-}
-
 namespace {
 MainSysMenu::SceneMaker& localGameScene() {
+    static MainSysMenu::SceneMaker maker;
+    return maker;
+}
+MainSysMenu::SceneMaker& networkGameScene() {
     static MainSysMenu::SceneMaker maker;
     return maker;
 }
 }  // namespace
 
 void MainSysMenu::setLocalGameScene(SceneMaker maker) { localGameScene() = std::move(maker); }
+
+void MainSysMenu::setNetworkGameScene(SceneMaker maker) { networkGameScene() = std::move(maker); }
+
+void MainSysMenu::openNetworkGame() {
+    tw::Scene* login = networkGameScene() ? networkGameScene()() : nullptr;
+    if (login == nullptr) {
+        showNotice("网络游戏暂未开放");
+        return;
+    }
+    tw::Director::getInstance()->pushScene(login);
+}
 
 void MainSysMenu::openLocalGame() {
     tw::Scene* loading = localGameScene() ? localGameScene()() : nullptr;

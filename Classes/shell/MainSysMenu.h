@@ -30,6 +30,9 @@ class MainSysMenu : public tw::Layer {
     // installed the item says the local game is not open.
     using SceneMaker = std::function<tw::Scene*()>;
     static void setLocalGameScene(SceneMaker maker);
+    // The same for the network game item (the login scene); until one is installed the item
+    // says online play is not open.
+    static void setNetworkGameScene(SceneMaker maker);
     ~MainSysMenu() override;
 
     bool init();

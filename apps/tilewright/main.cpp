@@ -8,6 +8,7 @@
 int main(int argc, char** argv) {
     LoadingScene::installAsLocalGameEntry();
     ApplicationTableFacts::install();
+    LoadingScene::installAsNetworkGameEntry();
     GameApplication app;
     return app.run(argc, argv);
 }

@@ -40,6 +40,9 @@ void routeText(const std::vector<TextInputEvent>& events) {
             case TextInputEvent::Kind::Return:
                 field->returnPressed();
                 break;
+            case TextInputEvent::Kind::Compose:
+                field->setComposition(event.text);
+                break;
         }
     }
 }
@@ -143,6 +146,10 @@ int Application::runVirtual(bool screenshot) {
     std::stable_sort(clicks.begin(), clicks.end(),
                      [](const auto& a, const auto& b) { return a.time < b.time; });
     std::size_t nextClick = 0;
+    std::vector<LaunchOptions::Typing> typings = m_options.typings;
+    std::stable_sort(typings.begin(), typings.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::size_t nextTyping = 0;
     auto frames = static_cast<long>(std::ceil(m_options.screenshotAt / kFrame - 1e-9));
     for (long i = 0; i < frames && !director->isEnded(); ++i) {
         double now = static_cast<double>(i) * kFrame;
@@ -150,6 +157,10 @@ int Application::runVirtual(bool screenshot) {
             TouchDispatcher* dispatcher = director->getTouchDispatcher();
             dispatcher->handle(TouchEvent{TouchPhase::Began, 0, clicks[nextClick].location});
             dispatcher->handle(TouchEvent{TouchPhase::Ended, 0, clicks[nextClick].location});
+        }
+        for (; nextTyping < typings.size() && typings[nextTyping].time <= now + 1e-9;
+             ++nextTyping) {
+            routeText({TextInputEvent{TextInputEvent::Kind::Insert, typings[nextTyping].text}});
         }
         clock.advance(kFrame);
         director->setCaptureFrames(screenshot && i + 1 == frames);

@@ -46,6 +46,16 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// "TEXT@T" -> TEXT typed at T seconds; the last '@' separates the time, so TEXT may hold one.
+bool parseTyping(const std::string& text, LaunchOptions::Typing& typing) {
+    std::size_t at = text.rfind('@');
+    double t = 0;
+    if (at == std::string::npos || !parseDouble(text.substr(at + 1), t) || t < 0) return false;
+    typing.text = text.substr(0, at);
+    typing.time = t;
+    return true;
+}
+
 // An option TYPE whose text `read` turns into a value, or refuses with "wants WANTED".
 template <class Read>
 CLI::Option* addReadOption(CLI::App& app, const std::string& name, const std::string& type,
@@ -102,6 +112,19 @@ void LaunchOptions::describe(CLI::App& app, LaunchOptions& options) {
     app.add_option_function<std::vector<std::string>>("--click", addClicks,
                                                       "a tap at design point X,Y (may repeat)")
         ->type_name("X,Y@SECONDS")
+        ->allow_extra_args(false);
+    auto addTypings = [&options](const std::vector<std::string>& texts) {
+        for (const std::string& text : texts) {
+            Typing typing;
+            if (!parseTyping(text, typing)) {
+                throw CLI::ValidationError("--type", "wants TEXT@SECONDS, not \"" + text + "\"");
+            }
+            options.typings.push_back(typing);
+        }
+    };
+    app.add_option_function<std::vector<std::string>>(
+           "--type", addTypings, "text typed into the field with the keyboard (may repeat)")
+        ->type_name("TEXT@SECONDS")
         ->allow_extra_args(false);
 }
 

@@ -15,8 +15,9 @@ namespace tw {
 // The engine's command line: --headless, --scale N (window N x the design size; default 2),
 // --size WxH (the window's pixel size instead, the table letterboxed in it),
 // --seed S, --screenshot FILE --at SECONDS with any number of --click X,Y@T (a tap at design
-// point X,Y at virtual time T seconds). Read through CLI11 like every program's arguments;
-// each option but --click may be given once. Unknown arguments are left for the program.
+// point X,Y at virtual time T seconds) and --type TEXT@T (TEXT typed into the text field that
+// has the keyboard at T). Read through CLI11 like every program's arguments;
+// each option but --click and --type may be given once. Unknown arguments are left for the program.
 struct LaunchOptions {
     struct Click {
         Point location;
@@ -32,6 +33,11 @@ struct LaunchOptions {
     std::string screenshotFile;
     double screenshotAt = 0;
     std::vector<Click> clicks;
+    struct Typing {
+        std::string text;
+        double time = 0;
+    };
+    std::vector<Typing> typings;
     std::vector<std::string> rest;
 
     // Adds the engine's options to app, which then leaves unknown arguments in

@@ -34,18 +34,19 @@ struct TouchEvent {
     Point location;
 };
 
-// Keyboard input for the focused text field.
+// Keyboard input for the focused text field. Compose carries the text an input method is
+// still composing (empty when the composition ends); Insert the committed text.
 struct TextInputEvent {
-    enum class Kind { Insert, DeleteBackward, Return };
+    enum class Kind { Insert, DeleteBackward, Return, Compose };
     Kind kind = Kind::Insert;
-    std::string text;  // UTF-8, for Insert
+    std::string text;  // UTF-8, for Insert and Compose
 };
 
 // What arrived since the last poll.
 struct InputEvents {
     std::vector<TouchEvent> touches;
     std::vector<TextInputEvent> text;
-    bool quit = false;       // the user closed the window
+    bool quit = false;         // the user closed the window
     bool focusLost = false;    // the window went to the background (minimised)
     bool focusGained = false;  // and came back
 };

@@ -73,15 +73,31 @@ void TextField::setString(const std::string& text) {
     refresh();
 }
 
+void TextField::setTextColor(const Color3B& color) {
+    m_textColor = color;
+    refresh();
+}
+
+void TextField::setHorizontalAlignment(TextAlignment alignment) {
+    m_label->setHorizontalAlignment(alignment);
+}
+
 std::string TextField::displayedText() const {
-    if (m_text.empty()) return m_placeholder;
-    if (m_secure) return std::string(characterCount(m_text), '*');
-    return m_text;
+    if (m_secure) return m_text.empty() ? m_placeholder : std::string(characterCount(m_text), '*');
+    if (m_text.empty() && m_composition.empty()) return m_placeholder;
+    return m_text + m_composition;
 }
 
 void TextField::refresh() {
     m_label->setString(displayedText());
-    m_label->setColor(m_text.empty() ? Color3B{160, 160, 160} : kColorWhite);
+    const bool placeholder = m_text.empty() && (m_secure || m_composition.empty());
+    m_label->setColor(placeholder ? Color3B{160, 160, 160} : m_textColor);
+}
+
+void TextField::setComposition(const std::string& utf8) {
+    if (utf8 == m_composition) return;
+    m_composition = utf8.substr(0, utf8.find_first_of("\r\n"));
+    refresh();
 }
 
 bool TextField::isAttached() const { return g_focused == this; }
@@ -107,6 +123,7 @@ bool TextField::attachWithIME() {
 void TextField::detachWithIME() {
     if (g_focused != this) return;
     g_focused = nullptr;
+    setComposition("");
     if (Backend* backend = Director::getInstance()->getBackend()) backend->stopTextInput();
     if (m_delegate) m_delegate->textFieldKeyboardWillHide(this, keyboardRect());
 }

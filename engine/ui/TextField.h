@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/backend/Backend.h"
 #include "engine/nodes/Layer.h"
 
 namespace tw {
@@ -20,8 +21,10 @@ class TextFieldDelegate {
     virtual void textFieldDidReturn(TextField* /*field*/) {}
 };
 
-// A one-line text input: shows its placeholder (grey) while empty, its text otherwise, or one
-// '*' per character with secure entry. A tap on it (or attachWithIME) gives it the keyboard:
+// A one-line text input: shows its placeholder (grey) while empty, its text otherwise (in the
+// text colour, white unless set), or one '*' per character with secure entry. While an input
+// method composes a character, the composition is shown after the text (not in a secure field)
+// and counts for nothing until committed. A tap on it (or attachWithIME) gives it the keyboard:
 // typed text goes to it, up to the maximum length in characters (0: no limit); a tap elsewhere
 // or detachWithIME takes the keyboard away. Only one field has the keyboard at a time.
 class TextField : public Layer {
@@ -37,6 +40,8 @@ class TextField : public Layer {
     const std::string& getPlaceholder() const { return m_placeholder; }
     void setMaxLength(unsigned characters) { m_maxLength = characters; }
     unsigned getMaxLength() const { return m_maxLength; }
+    void setTextColor(const Color3B& color);
+    void setHorizontalAlignment(TextAlignment alignment);
     void setSecureTextEntry(bool secure);
     bool isSecureTextEntry() const { return m_secure; }
     void setString(const std::string& text);
@@ -50,6 +55,9 @@ class TextField : public Layer {
     // Typed text (UTF-8); characters beyond the maximum length are dropped.
     void insertText(const std::string& utf8);
     void deleteBackward();
+    // The input method's text not yet committed (empty: none).
+    void setComposition(const std::string& utf8);
+    const std::string& getComposition() const { return m_composition; }
     void returnPressed();
 
     // The keyboard's rectangle while shown: the lower part of the window.
@@ -66,6 +74,8 @@ class TextField : public Layer {
 
     std::string m_placeholder;
     std::string m_text;
+    std::string m_composition;
+    Color3B m_textColor = kColorWhite;
     unsigned m_maxLength = 0;
     bool m_secure = false;
     Label* m_label = nullptr;

@@ -123,6 +123,8 @@ bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
     m_pixelWidth = pixelWidth;
     m_pixelHeight = pixelHeight;
     Uint32 systems = m_mode == Mode::Window ? SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_TIMER : 0;
+    // The desktop's input method shows its own candidate window for Chinese input.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_Init(systems) != 0) {
         if (m_mode == Mode::Window) {
             log("no display could be opened: %s", SDL_GetError());
@@ -147,6 +149,8 @@ bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
         impl.renderer = SDL_CreateRenderer(impl.window, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!impl.renderer) impl.renderer = SDL_CreateRenderer(impl.window, -1, 0);
+        // Text input is on by default; only a text field with the keyboard turns it on.
+        SDL_StopTextInput();
     } else {
         impl.surface =
             SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
@@ -241,7 +245,11 @@ void SdlBackend::pollEvents(InputEvents& events) {
                     {TouchPhase::Ended, 0, at(event.button.x, event.button.y)});
                 break;
             case SDL_TEXTINPUT:
+                events.text.push_back({TextInputEvent::Kind::Compose, {}});
                 events.text.push_back({TextInputEvent::Kind::Insert, event.text.text});
+                break;
+            case SDL_TEXTEDITING:
+                events.text.push_back({TextInputEvent::Kind::Compose, event.edit.text});
                 break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_BACKSPACE) {

@@ -32,6 +32,17 @@ TEST(LaunchOptionsParse, ScreenshotWithClicksSeedAndScale) {
     EXPECT_EQ(options.rest, (std::vector<std::string>{"--extra"}));
 }
 
+TEST(LaunchOptionsParse, TypedTextKeepsEverythingBeforeTheLastAt) {
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--type", "me@home中@2.5", "--type", "@0"}, options, error)) << error;
+    ASSERT_EQ(options.typings.size(), 2u);
+    EXPECT_EQ(options.typings[0].text, "me@home中");
+    EXPECT_DOUBLE_EQ(options.typings[0].time, 2.5);
+    EXPECT_EQ(options.typings[1].text, "");
+    EXPECT_TRUE(options.rest.empty());
+}
+
 TEST(LaunchOptionsParse, DefaultsAreAWindowAtTwiceTheDesignSize) {
     LaunchOptions options;
     std::string error;
@@ -53,6 +64,10 @@ TEST(LaunchOptionsParse, MalformedValuesAreRefusedWithAReason) {
         {"--click", "1,2"},
         {"--click", "a,2@1"},
         {"--click", "1,2@-1"},
+        {"--type", "abc"},
+        {"--type", "abc@x"},
+        {"--type", "abc@-1"},
+        {"--type"},
         {"--screenshot"},
         {"--seed", "0x10"},
         {"--scale", "1", "--scale", "2"},

@@ -78,6 +78,34 @@ TEST_F(TextFieldBasics, SecureEntryShowsOneStarPerCharacter) {
     EXPECT_EQ(field->displayedText(), "账号");
 }
 
+TEST_F(TextFieldBasics, AnInputMethodsCompositionShowsButCountsOnlyOnceCommitted) {
+    field->setMaxLength(3);
+    field->setTextColor(Color3B{0, 0, 0});
+    field->attachWithIME();
+    harness.typeText("a");
+    field->setComposition("zhong");
+    harness.frame();
+    EXPECT_TRUE(harness.isTextShown("azhong"));
+    EXPECT_EQ(field->getString(), "a");
+    field->setComposition("");
+    harness.typeText("中文字");
+    EXPECT_EQ(field->getString(), "a中文");
+    EXPECT_EQ(field->displayedText(), "a中文");
+    field->setComposition("x");
+    field->detachWithIME();
+    EXPECT_EQ(field->getComposition(), "");
+    EXPECT_EQ(field->displayedText(), "a中文");
+}
+
+TEST_F(TextFieldBasics, ASecureFieldNeverShowsAComposition) {
+    field->setSecureTextEntry(true);
+    field->attachWithIME();
+    field->setComposition("mi");
+    EXPECT_EQ(field->displayedText(), "账号");
+    harness.typeText("密");
+    EXPECT_EQ(field->displayedText(), "*");
+}
+
 TEST_F(TextFieldBasics, ReturnEndsTheInput) {
     field->attachWithIME();
     harness.typeText("abc\n");

@@ -1,0 +1,335 @@
+#include "Classes/scenes/NetwrokProcessCenter.h"
+
+#include <cstdio>
+
+#include "Classes/platform/GameServerInfo.h"
+#include "Classes/platform/GlobalUserData.h"
+#include "Classes/platform/RoomClientRequest.h"
+#include "Classes/platform/UserDictionary.h"
+#include "Classes/platform/WireText.h"
+#include "Classes/widgets/BoxedNumber.h"
+#include "Classes/shell/GameApplication.h"
+#include "Classes/widgets/GetScaleX.h"
+#include "Classes/shell/SettingsLayer.h"
+#include "Classes/table/GameProtocol.h"
+#include "Classes/view/ChatLayer.h"
+#include "Classes/view/SparrowCardLayer.h"
+#include "Classes/view/StusteeStatusLayer.h"
+#include "Classes/view/TimerBackLayer.h"
+#include "Classes/view/UserFaceInfo.h"
+#include "Classes/view/ViewSeat.h"
+#include "engine/core/Create.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/TextureCache.h"
+#include "engine/scenes/Director.h"
+
+namespace {
+NetwrokProcessCenter* s_sharedProcessCenter = nullptr;
+tw::Size winSize() { return tw::Director::getInstance()->getWinSize(); }
+}  // namespace
+
+NetwrokProcessCenter* NetwrokProcessCenter::processWithClientRequest(RoomClientRequest* client,
+                                                                     GameServerInfo* server,
+                                                                     UserDictionary* users) {
+    return tw::create<NetwrokProcessCenter>(&NetwrokProcessCenter::initWithClientRequest, client,
+                                            server, users);
+}
+
+NetwrokProcessCenter* NetwrokProcessCenter::sharedProcessCenter() { return s_sharedProcessCenter; }
+
+bool NetwrokProcessCenter::initWithClientRequest(RoomClientRequest* client, GameServerInfo* server,
+                                                 UserDictionary* users) {
+    if (!client || !server || !users) return false;
+    m_roomClient = tw::RefPtr<RoomClientRequest>(client);
+    m_roomClient->setDelegate(this);
+    m_server = tw::RefPtr<GameServerInfo>(server);
+    m_userDictionary = tw::RefPtr<UserDictionary>(users);
+    if (const GlobalUserData* own = ownRecord()) {
+        m_wOwnTableID = own->wTableID;
+        m_wOwnChairID = own->wChairID;
+    }
+    s_sharedProcessCenter = this;
+    TableCommandSink::install(true, this);
+    addScreen();
+    displayUserInfo();
+    scheduleUpdate();
+    schedule([this](float) { userReconnection(); }, kReconnectInterval, kReconnectKey);
+    return m_tableLayer.get() != nullptr;
+}
+
+NetwrokProcessCenter::~NetwrokProcessCenter() {
+    unschedule(kReconnectKey);
+    if (s_sharedProcessCenter == this) {
+        s_sharedProcessCenter = nullptr;
+        TableCommandSink::install(true, nullptr);
+    }
+    removeEventListener();
+    if (m_roomClient && m_roomClient->getDelegate() == this) m_roomClient->setDelegate(nullptr);
+    if (m_clock) m_clock->stopTimer();
+    tw::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+// The first frame: the notifications are heard from now on, and the room server is told the
+// table is ready; it answers with the table's scene.
+void NetwrokProcessCenter::update(float) {
+    unscheduleUpdate();
+    addEventListener();
+    m_roomClient->SendEnterTableOk();
+}
+
+// The result scene is left with its button for the next hand (or its countdown).
+void NetwrokProcessCenter::onEnter() {
+    tw::Layer::onEnter();
+    m_bResultShown = false;
+}
+
+GlobalUserData* NetwrokProcessCenter::ownRecord() const {
+    GameApplication* app = GameApplication::shared();
+    return app ? app->getUserData() : nullptr;
+}
+
+bool NetwrokProcessCenter::isOwnUser(const GlobalUserData* user) const {
+    const GlobalUserData* own = ownRecord();
+    return user && own && user->dwUserID == own->dwUserID;
+}
+
+// ---- screen -----------------------------------------------------------------------------
+
+void NetwrokProcessCenter::addScreen() {
+    const tw::Size win = winSize();
+    tw::Sprite* background = tw::Sprite::create("gamepartial-background.png");
+    background->setScaleX(GetScaleX());
+    background->setPosition(win.width / 2, win.height / 2);
+    addChild(background, -1);
+    tw::Sprite* titleBar = tw::Sprite::create("selectpart_icon.png");
+    titleBar->setAnchorPoint(tw::Point{0.5f, 1});
+    titleBar->setPosition(win.width / 2, win.height);
+    addChild(titleBar, 0);
+    setRoomTitle();
+    addButtons();
+    m_drawSign = tw::Sprite::create("huangzhuang.png");
+    m_drawSign->setPosition(win.width / 2, 180);
+    m_drawSign->setVisible(false);
+    addChild(m_drawSign, 3);
+
+    m_tableLayer = tw::RefPtr<SparrowCardLayer>(SparrowCardLayer::cardLayer());
+    if (m_tableLayer) addChild(m_tableLayer.get(), 4);
+    m_clock = tw::RefPtr<TimerBackLayer>(TimerBackLayer::node());
+    m_clock->setPosition(win.width / 2, 180);
+    m_clock->setVisible(false);
+    addChild(m_clock.get(), 4);
+    m_stusteeLayer = tw::RefPtr<StusteeStatusLayer>(StusteeStatusLayer::node());
+    m_stusteeLayer->setAnchorPoint(tw::Point{0, 0});
+    m_stusteeLayer->setPosition(0, -m_stusteeLayer->getContentSize().height);
+    addChild(m_stusteeLayer.get(), 10);
+}
+
+void NetwrokProcessCenter::setRoomTitle() {
+    removeChildByTag(kTagTitle);
+    char title[96];
+    std::snprintf(
+        title, sizeof title, "%s\n%d号桌",
+        std::string(fieldText(m_server->szServerName, sizeof m_server->szServerName)).c_str(),
+        static_cast<int>(m_wOwnTableID) + 1);
+    const tw::Size win = winSize();
+    tw::Label* label =
+        tw::Label::create(title, "Helvetica", 13, tw::Size{200, 40}, tw::TextAlignment::Center);
+    label->setColor(tw::kColorWhite);
+    label->setAnchorPoint(tw::Point{0.5f, 1});
+    label->setPosition(win.width / 2, win.height);
+    addChild(label, 1, kTagTitle);
+}
+
+void NetwrokProcessCenter::addButtons() {
+    struct Button {
+        const char* normal;
+        const char* selected;
+        float dx;
+        void (NetwrokProcessCenter::*callback)(tw::Ref*);
+    };
+    const Button buttons[] = {
+        {"chat_icon.png", "chat_select.png", -130, &NetwrokProcessCenter::chatCallback},
+        {"android_icon.png", "android_select.png", -85,
+         &NetwrokProcessCenter::setStusteeStatusCallback},
+        {"settings_icon.png", "settings_select.png", 85, &NetwrokProcessCenter::settingsCallback},
+        {"back_icon.png", "back_select.png", 130, &NetwrokProcessCenter::backGameCallback},
+    };
+    const tw::Size win = winSize();
+    tw::Menu* menu = tw::Menu::create();
+    for (const Button& button : buttons) {
+        auto callback = button.callback;
+        const bool trustee = &button == &buttons[1];
+        tw::MenuItemImage* item = tw::MenuItemImage::create(
+            button.normal, button.selected,
+            [this, callback](tw::Ref* sender) { (this->*callback)(sender); });
+        item->setPosition(win.width / 2 + button.dx, win.height - 20);
+        menu->addChild(item);
+        if (trustee) m_trusteeItem = item;
+    }
+    menu->setPosition(0, 0);
+    addChild(menu, 3);
+}
+
+// The start button, or the three piao buttons 100 points apart.
+void NetwrokProcessCenter::addStartMenu(bool piao) {
+    struct Choice {
+        const char* normal;
+        const char* selected;
+        void (NetwrokProcessCenter::*callback)(tw::Ref*);
+    };
+    const Choice piaoChoices[] = {
+        {"bupiao_icon.png", "bupiao_select.png", &NetwrokProcessCenter::bupiaoCallback},
+        {"piaoone_icon.png", "piaoone_select.png", &NetwrokProcessCenter::piaooneCallback},
+        {"piaotwo_icon.png", "piaotwo_select.png", &NetwrokProcessCenter::piaotwoCallback},
+    };
+    const Choice start{"btn_start_icon.png", "btn_start_select.png",
+                       &NetwrokProcessCenter::startgameCallback};
+    m_startMenu = tw::Menu::create();
+    m_startMenu->setAnchorPoint(tw::Point{0, 0});
+    float width = 0;
+    const int count = piao ? 3 : 1;
+    for (int i = 0; i < count; ++i) {
+        const Choice& choice = piao ? piaoChoices[i] : start;
+        auto callback = choice.callback;
+        tw::MenuItemImage* item = tw::MenuItemImage::create(
+            choice.normal, choice.selected,
+            [this, callback](tw::Ref* sender) { (this->*callback)(sender); });
+        item->setAnchorPoint(tw::Point{0, 0});
+        item->setPosition(100.0f * static_cast<float>(i), 0);
+        m_startMenu->addChild(item);
+        width = item->getContentSize().width;
+    }
+    const float span = piao ? 3 * width + 20 : width;
+    m_startMenu->setPosition((winSize().width - span) / 2, 70);
+    addChild(m_startMenu, 7);
+}
+
+// ---- buttons ----------------------------------------------------------------------------
+
+void NetwrokProcessCenter::startgameCallback(tw::Ref*) {
+    m_roomClient->SendUserReady();
+    afterStartChoice();
+}
+
+void NetwrokProcessCenter::bupiaoCallback(tw::Ref*) { choosePiao(0); }
+void NetwrokProcessCenter::piaooneCallback(tw::Ref*) { choosePiao(1); }
+void NetwrokProcessCenter::piaotwoCallback(tw::Ref*) { choosePiao(2); }
+
+void NetwrokProcessCenter::choosePiao(int choice) {
+    m_roomClient->OnPiaoCard(choice);
+    tw::performSelector(this, kReadyAfterPiao, [this] { delaySendReady(); });
+    afterStartChoice();
+}
+
+void NetwrokProcessCenter::delaySendReady() { m_roomClient->SendUserReady(); }
+
+void NetwrokProcessCenter::afterStartChoice() {
+    if (m_startMenu) m_startMenu->setVisible(false);
+    m_drawSign->setVisible(false);
+    stopClockAndFaces();
+    m_tableLayer->clearCardLayer();
+}
+
+// Only the request: the overlay and the table follow the room server's answer.
+void NetwrokProcessCenter::setStusteeStatusCallback(tw::Ref*) {
+    m_trusteeItem->setEnabled(false);
+    m_stusteeLayer->item()->setEnabled(false);
+    m_bTrustee = !m_bTrustee;
+    m_roomClient->sendStusteeControl(m_bTrustee);
+    tw::performSelector(this, kTrusteeButtonPause, [this] {
+        m_trusteeItem->setEnabled(true);
+        m_stusteeLayer->item()->setEnabled(true);
+    });
+}
+
+void NetwrokProcessCenter::chatCallback(tw::Ref*) {
+    if (!m_chatLayer) {
+        m_chatLayer = ChatLayer::node();
+        if (!m_chatLayer) return;
+        m_chatLayer->setPhraseHandler([this](const std::string& phrase) {
+            m_roomClient->sendChatMessage(0, phrase.c_str(), 0);
+        });
+        addChild(m_chatLayer, 20);
+    } else {
+        m_chatLayer->setIsVisible(!m_chatLayer->isOpen());
+    }
+    if (m_settingsLayer && m_settingsLayer->isVisible()) m_settingsLayer->setIsVisible(false);
+}
+
+void NetwrokProcessCenter::settingsCallback(tw::Ref*) {
+    if (!m_settingsLayer) {
+        m_settingsLayer = SettingsLayer::settingWithOver(true);
+        if (!m_settingsLayer) return;
+        addChild(m_settingsLayer, 20);
+    } else {
+        m_settingsLayer->setIsVisible(!m_settingsLayer->isVisible());
+    }
+    if (m_chatLayer && m_chatLayer->isOpen()) m_chatLayer->setIsVisible(false);
+}
+
+// ---- clock and panels -------------------------------------------------------------------
+
+void NetwrokProcessCenter::setupTimer(tw::Node*, BoxedNumber* chair) {
+    setupTimerDelay(chair, kClockSeconds);
+}
+
+void NetwrokProcessCenter::setupTimerDelay(BoxedNumber* chair, float seconds) {
+    if (!chair) return;
+    const int seat = chair->intValue();
+    m_clock->showTimeClockWithChair(seat, seconds);
+    for (int c = 0; c < GAME_PLAYER; ++c) {
+        UserFaceInfo* panel = panelOfChair(c);
+        if (!panel) continue;
+        if (c == seat) {
+            panel->runRoundAction();
+        } else {
+            panel->stopRoundAction();
+        }
+    }
+}
+
+void NetwrokProcessCenter::stopUserFaceAction() {
+    for (int c = 0; c < GAME_PLAYER; ++c) {
+        if (UserFaceInfo* panel = panelOfChair(c)) panel->stopRoundAction();
+    }
+}
+
+void NetwrokProcessCenter::stopClockAndFaces() {
+    m_clock->stopTimer();
+    stopUserFaceAction();
+}
+
+void NetwrokProcessCenter::setUserReady(int chair, bool on) {
+    if (UserFaceInfo* panel = panelOfChair(chair)) panel->showUserReady(on);
+}
+
+UserFaceInfo* NetwrokProcessCenter::panelOfChair(int chair) const {
+    return dynamic_cast<UserFaceInfo*>(getChildByTag(kTagFirstPanel + chair));
+}
+
+// ---- the table's command sink -----------------------------------------------------------
+
+void NetwrokProcessCenter::outCard(std::uint8_t cbCard) { m_roomClient->OnOutCard(cbCard); }
+
+void NetwrokProcessCenter::operateCard(std::uint8_t cbCard, std::uint8_t cbCode) {
+    m_roomClient->OnCardOperate(cbCard, cbCode);
+}
+
+void NetwrokProcessCenter::listenCard() { m_roomClient->OnListenCard(); }
+
+void NetwrokProcessCenter::kouCard(const std::uint8_t* cbCards, int count) {
+    const int kept = count < 0 ? 0 : (count > 4 ? 4 : count);
+    m_roomClient->OnSubKouCardWithData(cbCards, kept);
+}
+
+std::vector<TableSeatedUser> NetwrokProcessCenter::seatedUsers() const {
+    std::vector<TableSeatedUser> users;
+    for (const tw::RefPtr<GlobalUserData>& user : m_playerList) {
+        if (user) users.push_back(TableSeatedUser{user->wChairID, user->cbGender});
+    }
+    return users;
+}
