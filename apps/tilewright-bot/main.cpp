@@ -1,0 +1,100 @@
+// tilewright-bot: headless players for the network game. Runs --count bots in one process on
+// the main scheduler, in real time, until every bot has played its hands (or given up) or
+// --seconds have passed; exits 1 when a bot gave up, else 0.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "Classes/platform/PlazaClientRequest.h"
+#include "apps/tilewright-bot/BotCredentials.h"
+#include "apps/tilewright-bot/BotOptions.h"
+#include "apps/tilewright-bot/BotPlayer.h"
+#include "engine/cli/CommandLine.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Scheduler.h"
+#include "engine/storage/UserDefault.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+constexpr double kTick = 0.01;
+// Time for the last requests (the stand-ups) to leave before the process ends.
+constexpr double kFlushSeconds = 0.5;
+
+void useSettings(const BotOptions& options) {
+    const std::filesystem::path file = options.settings.empty()
+                                           ? tw::UserDefault::defaultFile().parent_path() / "bots"
+                                           : std::filesystem::path(options.settings);
+    tw::UserDefault::setSharedFile(file);
+    if (!options.login.empty()) {
+        tw::UserDefault::shared().setStringForKey(PlazaClientRequest::kLoginHostKey, options.login);
+    }
+}
+
+std::vector<std::unique_ptr<BotPlayer>> makeBots(const BotOptions& options) {
+    std::vector<std::unique_ptr<BotPlayer>> bots;
+    for (long i = 1; i <= options.count; ++i) {
+        BotPlayer::Settings settings;
+        settings.name = options.prefix + std::to_string(i);
+        settings.digest = BotCredentials::digestFor(settings.name);
+        settings.room = options.room;
+        settings.piao = options.piao;
+        settings.hands = options.hands;
+        bots.push_back(std::make_unique<BotPlayer>(settings));
+    }
+    return bots;
+}
+
+// Steps the scheduler in real time for `seconds`, or until `done` holds.
+template <class Done>
+void runFor(double seconds, Done done) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    auto last = Clock::now();
+    while (Clock::now() < end && !done()) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(kTick));
+        const auto now = Clock::now();
+        tw::Scheduler::shared().update(std::chrono::duration<float>(now - last).count());
+        tw::AutoreleasePool::current().drain();
+        last = now;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app;
+    BotOptions options;
+    describeBotCommandLine(app, options);
+    if (std::optional<int> exit = tw::parseCommandLine(app, argc, argv)) return *exit;
+    std::signal(SIGINT, [](int) { g_stop = 1; });
+    std::signal(SIGTERM, [](int) { g_stop = 1; });
+    std::signal(SIGPIPE, SIG_IGN);
+    useSettings(options);
+
+    std::vector<std::unique_ptr<BotPlayer>> bots = makeBots(options);
+    std::size_t started = 0;
+    auto allFinished = [&] {
+        if (g_stop) return true;
+        if (started < bots.size() && BotPlayer::loggingIn() == nullptr) bots[started++]->start();
+        for (const auto& bot : bots) {
+            if (!bot->isFinished()) return false;
+        }
+        return started == bots.size();
+    };
+    runFor(options.seconds, allFinished);
+    runFor(kFlushSeconds, [] { return false; });
+
+    int status = 0;
+    for (const auto& bot : bots) {
+        if (bot->state() == BotPlayer::State::Failed) {
+            std::fprintf(stderr, "tilewright-bot: %s: %s\n", bot->name().c_str(),
+                         bot->failure().c_str());
+            status = 1;
+        }
+    }
+    return status;
+}

@@ -1,0 +1,199 @@
+// One bot against a loopback login peer and a loopback room peer: it registers on first use,
+// enters the listed room, sits down anywhere, chooses piao before it is ready, plays its
+// hands through the room client and stands up after the last.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "Classes/platform/PlatformCommands.h"
+#include "Classes/platform/RoomClientRequest.h"
+#include "Classes/platform/TextConversion.h"
+#include "Classes/rules/ActionCodes.h"
+#include "Classes/table/GameMessages.h"
+#include "Classes/table/GameProtocol.h"
+#include "Classes/table/SeatCommands.h"
+#include "apps/tilewright-bot/BotCredentials.h"
+#include "apps/tilewright-bot/BotPlayer.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Scheduler.h"
+#include "engine/storage/UserDefault.h"
+#include "tests/platform/LoopbackServer.h"
+#include "tests/platform/WireBytes.h"
+#include "tests/support/ScopedSettingsFile.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr std::uint32_t kBotID = 777;
+
+std::string gbk(const std::string& utf8) { return UTF8ToGBK(utf8.c_str()); }
+
+Bytes refusal(const std::string& text) {
+    Bytes bytes = WireBytes(4).u32(0, 3).bytes();
+    const std::string wire = gbk(text);
+    bytes.insert(bytes.end(), wire.begin(), wire.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+WireBytes userCome(std::uint32_t id, std::uint16_t table, std::uint16_t chair,
+                   std::uint8_t status) {
+    WireBytes bytes(96);
+    bytes.u32(4, id).text(12, gbk("bot1")).u16(46, table).u16(48, chair);
+    return bytes.u8(50, status);
+}
+
+class BotPlayerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        tw::UserDefault::shared().setStringForKey("loginHost",
+                                                  "127.0.0.1:" + std::to_string(login.port()));
+        BotPlayer::Settings settings;
+        settings.name = "bot1";
+        settings.digest = BotCredentials::digestFor("bot1");
+        settings.piao = 2;
+        settings.hands = 1;
+        bot = std::make_unique<BotPlayer>(settings);
+    }
+    void TearDown() override {
+        bot.reset();
+        tw::AutoreleasePool::current().drain();
+    }
+
+    // Steps the main scheduler (at twice real time) while both peers take what arrives.
+    bool run(const std::function<bool()>& done) {
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        auto last = Clock::now();
+        while (Clock::now() < deadline) {
+            login.pump();
+            room.pump();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const auto now = Clock::now();
+            tw::Scheduler::shared().update(2 * std::chrono::duration<float>(now - last).count());
+            tw::AutoreleasePool::current().drain();
+            last = now;
+        }
+        return false;
+    }
+
+    std::vector<LoopbackServer::Packet> packets(LoopbackServer& peer, std::uint16_t main,
+                                                std::uint16_t sub) {
+        std::vector<LoopbackServer::Packet> found;
+        for (const auto& packet : peer.packets()) {
+            if (packet.Command.wMainCmdID == main && packet.Command.wSubCmdID == sub) {
+                found.push_back(packet);
+            }
+        }
+        return found;
+    }
+    bool received(LoopbackServer& peer, std::uint16_t main, std::uint16_t sub) {
+        return run([&] { return !packets(peer, main, sub).empty(); });
+    }
+
+    // Refuses the login, takes the registration and lists the room peer.
+    void registerAndList() {
+        bot->start();
+        ASSERT_TRUE(received(login, MDM_GP_LOGON, SUB_GP_USER_LOGIN));
+        ASSERT_TRUE(login.send(1, 101, refusal("帐号或密码错误")));
+        ASSERT_TRUE(received(login, MDM_GP_LOGON, SUB_GP_USER_REGISTER));
+        WireBytes success(76);
+        success.u32(0, kBotID).text(44, "bot1");
+        ASSERT_TRUE(login.send(1, 100, success.bytes()));
+        WireBytes entry(180);
+        entry.u16(2, 302).u16(4, 1).u16(8, static_cast<std::uint16_t>(room.port()));
+        entry.text(16, "127.0.0.1").text(148, gbk("新手房"));
+        ASSERT_TRUE(login.send(2, 103, entry.bytes()));
+        ASSERT_TRUE(login.send(2, 104));
+        ASSERT_TRUE(received(room, MDM_GR_LOGON, 2));
+    }
+
+    // Announces the bot without a seat and seats it at table 1, chair 2, when it asks.
+    void seat() {
+        ASSERT_TRUE(room.send(2, 100, userCome(kBotID, 0xFFFF, 0xFFFF, 1).bytes()));
+        ASSERT_TRUE(room.send(4, 100, WireBytes(4).u16(0, 1).bytes()));
+        ASSERT_TRUE(received(room, MDM_GR_USER, SUB_GR_USER_SIT_REQ));
+        ASSERT_TRUE(
+            room.send(2, 101, WireBytes(12).u32(0, kBotID).u16(4, 1).u16(6, 2).u8(8, 2).bytes()));
+        ASSERT_TRUE(received(room, MDM_GF_FRAME, SUB_GF_ENTER_TABLE));
+    }
+
+    tw::testing::ScopedSettingsFile settings;
+    LoopbackServer login;
+    LoopbackServer room;
+    std::unique_ptr<BotPlayer> bot;
+};
+
+TEST_F(BotPlayerTest, OnFirstUseItRegistersThenSitsAnywhereAndChoosesPiaoBeforeTheReady) {
+    registerAndList();
+    const auto registration = packets(login, MDM_GP_LOGON, SUB_GP_USER_REGISTER)[0].Payload;
+    EXPECT_EQ(std::string(registration.begin() + 73, registration.begin() + 77), "bot1");
+    const std::string digest = BotCredentials::digestFor("bot1");
+    EXPECT_EQ(std::string(registration.begin() + 105, registration.begin() + 137), digest);
+    seat();
+    const Bytes sit = packets(room, MDM_GR_USER, SUB_GR_USER_SIT_REQ)[0].Payload;
+    EXPECT_EQ(Bytes(sit.begin(), sit.begin() + 4), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(bot->state(), BotPlayer::State::Seated);
+    ASSERT_TRUE(room.send(101, 101, WireBytes(72).u8(10, 1).bytes()));
+    ASSERT_TRUE(received(room, MDM_GF_FRAME, SUB_GF_USER_READY));
+    const auto piao = packets(room, MDM_GF_GAME, SUB_C_PIAO_CARD);
+    ASSERT_EQ(piao.size(), 1u) << "the piao goes before the ready";
+    EXPECT_EQ(piao[0].Payload, Bytes{2});
+}
+
+TEST_F(BotPlayerTest, TheComputerPlayersCommandsGoOutAsTheGameWouldSendThem) {
+    registerAndList();
+    seat();
+    CMD_S_OutCard out{};
+    out.wOutCardUser = 2;
+    out.cbOutCardData = 0x17;
+    EXPECT_TRUE(bot->OnGameWithCommand(SUB_C_OUT_CARD, &out, sizeof out, 2));
+    CMD_C_OperateCard operate{WIK_PENG, {0x21, 0x21, 0x21}};
+    EXPECT_TRUE(bot->OnGameWithCommand(SUB_C_OPERATE_CARD, &operate, sizeof operate, 2));
+    CMD_C_KouCard kou{{0x35, 0x11, 0, 0}, 2};
+    EXPECT_TRUE(bot->OnGameWithCommand(SUB_C_KOU_CARD, &kou, sizeof kou, 2));
+    EXPECT_TRUE(bot->OnGameWithCommand(SUB_C_LISTEN_CARD, nullptr, 0, 2));
+    EXPECT_FALSE(bot->OnGameWithCommand(SUB_C_OUT_CARD, &out, 1, 2)) << "a short body";
+    ASSERT_TRUE(received(room, MDM_GF_GAME, SUB_C_LISTEN_CARD));
+    EXPECT_EQ(packets(room, MDM_GF_GAME, SUB_C_OUT_CARD)[0].Payload, Bytes{0x17});
+    EXPECT_EQ(packets(room, MDM_GF_GAME, SUB_C_OPERATE_CARD)[0].Payload,
+              (Bytes{WIK_PENG, 0x21, 0, 0}));
+    EXPECT_EQ(packets(room, MDM_GF_GAME, SUB_C_KOU_CARD)[0].Payload, (Bytes{0x35, 0x11, 0, 0, 2}));
+}
+
+TEST_F(BotPlayerTest, AfterItsLastHandItStandsUp) {
+    registerAndList();
+    seat();
+    WireBytes end(132);
+    end.u16(4, 0xFFFF).u16(6, 0xFFFF);
+    ASSERT_TRUE(room.send(MDM_GF_GAME, SUB_S_GAME_END, end.bytes()));
+    ASSERT_TRUE(received(room, MDM_GR_USER, SUB_GR_USER_STANDUP_REQ));
+    EXPECT_EQ(bot->state(), BotPlayer::State::Done);
+    EXPECT_EQ(bot->handsPlayed(), 1);
+}
+
+TEST_F(BotPlayerTest, ARefusedRegistrationEndsTheBotWithTheReason) {
+    bot->start();
+    ASSERT_TRUE(received(login, MDM_GP_LOGON, SUB_GP_USER_LOGIN));
+    ASSERT_TRUE(login.send(1, 101, refusal("帐号或密码错误")));
+    ASSERT_TRUE(received(login, MDM_GP_LOGON, SUB_GP_USER_REGISTER));
+    ASSERT_TRUE(login.send(1, 101, refusal("该帐号已被注册")));
+    ASSERT_TRUE(run([&] { return bot->isFinished(); }));
+    EXPECT_EQ(bot->state(), BotPlayer::State::Failed);
+    EXPECT_NE(bot->failure().find("该帐号已被注册"), std::string::npos);
+    EXPECT_EQ(BotPlayer::loggingIn(), nullptr);
+}
+
+TEST(BotCredentialsTest, ADigestIsMadeOnceAndKeptPerName) {
+    tw::testing::ScopedSettingsFile settings;
+    const std::string first = BotCredentials::digestFor("a");
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(BotCredentials::digestFor("a"), first);
+    EXPECT_NE(BotCredentials::digestFor("b"), first);
+    EXPECT_EQ(tw::UserDefault::shared().getStringForKey("botPasswordDigest.a"), first);
+}
+
+}  // namespace
