@@ -16,7 +16,7 @@ class KeyboardNotificationLayer : public tw::Layer, public tw::TextFieldDelegate
     bool init();
 
     // A tap inside (true) or outside (false) the tracked node; nothing in the base.
-    virtual void onClickTrackNode(bool clicked) {}
+    virtual void onClickTrackNode([[maybe_unused]] bool clicked) {}
 
     // The tracked node's rectangle: this layer's position with the node's content size.
     tw::Rect getRect(tw::Node* node) const;

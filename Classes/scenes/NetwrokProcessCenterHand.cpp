@@ -133,7 +133,7 @@ void NetwrokProcessCenter::operateNofifyEvent(GameOperateNotify* notify) {
 void NetwrokProcessCenter::operateResultEvent(GameOperateResult* result) {
     if (!result) return;
     tw::RefPtr<GameOperateResult> keep(result);
-    if (ViewSeat::ofChair(result->wOperateUser, m_wOwnChairID) == ViewSeat::kOwn) {
+    if (ViewSeat::ofChair(result->wOperateUser, m_wOwnChairID) == SPARROW_USER_OWN) {
         m_tableLayer->gameOperateResult(this, result);
     } else {
         m_tableLayer->performSelector(&SparrowCardLayer::gameOperateResult, result,
@@ -169,7 +169,7 @@ void NetwrokProcessCenter::userTrustee(GameUserTrustee* trustee) {
     if (UserFaceInfo* panel = panelOfChair(trustee->wChairID)) {
         panel->showUserTrustee(trustee->bTrustee != 0);
     }
-    if (ViewSeat::ofChair(trustee->wChairID, m_wOwnChairID) != ViewSeat::kOwn) return;
+    if (ViewSeat::ofChair(trustee->wChairID, m_wOwnChairID) != SPARROW_USER_OWN) return;
     m_bTrustee = trustee->bTrustee != 0;
     if (m_bTrustee) {
         tw::performSelector(this, kOwnTrusteeDelay,
