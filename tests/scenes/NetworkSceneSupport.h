@@ -30,6 +30,18 @@ inline bool runWithPeer(tw::HeadlessTestHarness& harness, LoopbackServer& peer,
     return false;
 }
 
+// Waits (a few seconds of real time at most) until the peer has taken what `done` looks for,
+// without running frames: the virtual clock stands still, so what is due later stays unsent.
+inline bool waitForPeer(LoopbackServer& peer, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        peer.pump();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 // The packets of the given command the peer received.
 inline std::vector<LoopbackServer::Packet> packetsOf(const LoopbackServer& peer, std::uint16_t main,
                                                      std::uint16_t sub) {

@@ -116,10 +116,11 @@ class NetwrokProcessCenterTest : public HeadlessSceneTest {
         return end;
     }
 
-    // The payloads the peer received for a command, waiting until there are `count`.
+    // The packets the peer received for a command, waiting (with the clock standing still)
+    // until there are `count`.
     std::vector<LoopbackServer::Packet> waitFor(std::uint16_t main, std::uint16_t sub,
                                                 std::size_t count = 1) {
-        runWithPeer(harness, peer, [&] { return packetsOf(peer, main, sub).size() >= count; });
+        waitForPeer(peer, [&] { return packetsOf(peer, main, sub).size() >= count; });
         return packetsOf(peer, main, sub);
     }
 
@@ -164,10 +165,11 @@ TEST_F(NetwrokProcessCenterTest, PiaoButtonsStand100ApartAndAChoiceSendsTheReady
     piaoTwo->activate();
     EXPECT_FALSE(game->startMenu()->isVisible());
     EXPECT_FALSE(game->clock()->isCounting());
-    harness.advance(0.9);
     const auto piao = waitFor(MDM_GF_GAME, SUB_C_PIAO_CARD);
     ASSERT_EQ(piao.size(), 1u);
     EXPECT_EQ(piao[0].Payload, Bytes{2});
+    harness.advance(0.9);
+    peer.pump();
     EXPECT_TRUE(packetsOf(peer, MDM_GF_FRAME, SUB_GF_USER_READY).empty());
     harness.advance(0.15);
     EXPECT_EQ(waitFor(MDM_GF_FRAME, SUB_GF_USER_READY).size(), 1u);
