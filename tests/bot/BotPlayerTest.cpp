@@ -19,7 +19,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/UserDefault.h"
-#include "tests/platform/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/platform/WireBytes.h"
 #include "tests/support/ScopedSettingsFile.h"
 

@@ -30,7 +30,7 @@
 #include "engine/scenes/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
-#include "tests/platform/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/platform/WireBytes.h"
 #include "tests/support/ScopedSettingsFile.h"
 

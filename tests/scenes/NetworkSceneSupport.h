@@ -11,7 +11,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/scenes/Director.h"
 #include "engine/testing/HeadlessTestHarness.h"
-#include "tests/platform/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/platform/WireBytes.h"
 
 using Bytes = std::vector<std::uint8_t>;

@@ -25,7 +25,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/TextureCache.h"
 #include "engine/scenes/Director.h"
-#include "tests/platform/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/scenes/SceneTestSupport.h"
 
 namespace {
