@@ -5,6 +5,7 @@
 
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/scenes/ComputerPlayerRoster.h"
+#include "Classes/scenes/TableTurnDisplay.h"
 #include "Classes/shell/GameApplication.h"
 #include "Classes/shell/SettingsLayer.h"
 #include "Classes/table/GameEndInfo.h"
@@ -125,7 +126,7 @@ void LocalGameProcessCenter::addPanels() {
 }
 
 UserFaceInfo* LocalGameProcessCenter::panelOfChair(int chair) const {
-    return dynamic_cast<UserFaceInfo*>(getChildByTag(kTagFirstPanel + chair));
+    return TableTurnDisplay::panelOfChair(*this, chair);
 }
 
 std::uint16_t LocalGameProcessCenter::ownChair() const { return kOwnChair; }
@@ -225,29 +226,13 @@ void LocalGameProcessCenter::addStartMenu() {
 // ---- clock and panels -------------------------------------------------------------------
 
 void LocalGameProcessCenter::setupTimer(tw::Node*, BoxedNumber* chair) {
-    if (!chair) return;
-    const int seat = chair->intValue();
-    m_clock->showTimeClockWithChair(seat, kClockSeconds);
-    for (int c = 0; c < GAME_PLAYER; ++c) {
-        UserFaceInfo* panel = panelOfChair(c);
-        if (!panel) continue;
-        if (c == seat) {
-            panel->runRoundAction();
-        } else {
-            panel->stopRoundAction();
-        }
-    }
+    if (chair) TableTurnDisplay::showTurn(*this, *m_clock, chair->intValue(), kClockSeconds);
 }
 
-void LocalGameProcessCenter::stopUserFaceAction() {
-    for (int c = 0; c < GAME_PLAYER; ++c) {
-        if (UserFaceInfo* panel = panelOfChair(c)) panel->stopRoundAction();
-    }
-}
+void LocalGameProcessCenter::stopUserFaceAction() { TableTurnDisplay::stopFaces(*this); }
 
 void LocalGameProcessCenter::stopClockAndFaces() {
-    m_clock->stopTimer();
-    stopUserFaceAction();
+    TableTurnDisplay::stopClockAndFaces(*this, *m_clock);
 }
 
 void LocalGameProcessCenter::playVoice(const char* kind, int chair) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Classes/scenes/TableTurnDisplay.h"
 #include "Classes/table/LocalGameServerDelegate.h"
 #include "Classes/view/TableCommandSink.h"
 #include "engine/actions/PerformSelector.h"
@@ -35,7 +36,7 @@ class LocalGameProcessCenter : public tw::Layer,
                                public LocalGameServerDelegate,
                                public TableCommandSink {
   public:
-    static constexpr int kTagFirstPanel = 101;
+    static constexpr int kTagFirstPanel = TableTurnDisplay::kTagFirstPanel;
     static constexpr float kClockSeconds = 19.0f;
     static constexpr float kBankerClockDelay = 10.0f;
     static constexpr float kDrawDelay = 0.5f;

@@ -7,9 +7,8 @@
 #include "Classes/platform/RoomClientRequest.h"
 #include "Classes/platform/UserDictionary.h"
 #include "Classes/platform/WireText.h"
-#include "Classes/widgets/BoxedNumber.h"
+#include "Classes/scenes/TableTurnDisplay.h"
 #include "Classes/shell/GameApplication.h"
-#include "Classes/widgets/GetScaleX.h"
 #include "Classes/shell/SettingsLayer.h"
 #include "Classes/table/GameProtocol.h"
 #include "Classes/view/ChatLayer.h"
@@ -18,6 +17,8 @@
 #include "Classes/view/TimerBackLayer.h"
 #include "Classes/view/UserFaceInfo.h"
 #include "Classes/view/ViewSeat.h"
+#include "Classes/widgets/BoxedNumber.h"
+#include "Classes/widgets/GetScaleX.h"
 #include "engine/core/Create.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/nodes/Label.h"
@@ -278,29 +279,13 @@ void NetwrokProcessCenter::setupTimer(tw::Node*, BoxedNumber* chair) {
 }
 
 void NetwrokProcessCenter::setupTimerDelay(BoxedNumber* chair, float seconds) {
-    if (!chair) return;
-    const int seat = chair->intValue();
-    m_clock->showTimeClockWithChair(seat, seconds);
-    for (int c = 0; c < GAME_PLAYER; ++c) {
-        UserFaceInfo* panel = panelOfChair(c);
-        if (!panel) continue;
-        if (c == seat) {
-            panel->runRoundAction();
-        } else {
-            panel->stopRoundAction();
-        }
-    }
+    if (chair) TableTurnDisplay::showTurn(*this, *m_clock, chair->intValue(), seconds);
 }
 
-void NetwrokProcessCenter::stopUserFaceAction() {
-    for (int c = 0; c < GAME_PLAYER; ++c) {
-        if (UserFaceInfo* panel = panelOfChair(c)) panel->stopRoundAction();
-    }
-}
+void NetwrokProcessCenter::stopUserFaceAction() { TableTurnDisplay::stopFaces(*this); }
 
 void NetwrokProcessCenter::stopClockAndFaces() {
-    m_clock->stopTimer();
-    stopUserFaceAction();
+    TableTurnDisplay::stopClockAndFaces(*this, *m_clock);
 }
 
 void NetwrokProcessCenter::setUserReady(int chair, bool on) {
@@ -308,7 +293,7 @@ void NetwrokProcessCenter::setUserReady(int chair, bool on) {
 }
 
 UserFaceInfo* NetwrokProcessCenter::panelOfChair(int chair) const {
-    return dynamic_cast<UserFaceInfo*>(getChildByTag(kTagFirstPanel + chair));
+    return TableTurnDisplay::panelOfChair(*this, chair);
 }
 
 // ---- the table's command sink -----------------------------------------------------------

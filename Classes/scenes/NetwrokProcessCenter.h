@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "Classes/platform/RoomClientRequestDelegate.h"
-#include "Classes/widgets/AlertViewDelegate.h"
+#include "Classes/scenes/TableTurnDisplay.h"
 #include "Classes/view/TableCommandSink.h"
+#include "Classes/widgets/AlertViewDelegate.h"
 #include "engine/actions/PerformSelector.h"
 #include "engine/core/RefPtr.h"
 #include "engine/nodes/Layer.h"
@@ -55,7 +56,7 @@ class NetwrokProcessCenter : public tw::Layer,
                              public RoomClientRequestDelegate,
                              public TableCommandSink {
   public:
-    static constexpr int kTagFirstPanel = 101;
+    static constexpr int kTagFirstPanel = TableTurnDisplay::kTagFirstPanel;
     static constexpr int kTagTitle = 206;
     static constexpr int kTagLeaveDuringHand = 201;
     static constexpr int kTagSentAway = 202;

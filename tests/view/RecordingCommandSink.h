@@ -66,3 +66,8 @@ class FakeAppFacts : public TableAppFacts::Source {
     std::uint8_t status = 2;
     mutable int vibrations = 0;
 };
+
+// The recording game with three seated players, chair 2 ready.
+struct RecordingSink : RecordingCommandSink {
+    RecordingSink() { users = {{0, 1}, {1, 1}, {2, 2}}; }
+};

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
 #include <vector>
 
 #include "Classes/view/CardSprite.h"
@@ -13,8 +9,7 @@
 #include "Classes/view/TableCommandSink.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/SpriteBatchNode.h"
-#include "engine/testing/HeadlessTestHarness.h"
-#include "tests/support/ScopedSettingsFile.h"
+#include "tests/support/HeadlessTableTest.h"
 #include "tests/view/RecordingCommandSink.h"
 #include "tests/view/SheetTiles.h"
 
@@ -23,7 +18,7 @@
 // Side seats stack their standing backs one frame height (37 points) less 22 apart.
 constexpr float kSideStep = 37 - 22;
 
-class TableTest : public ::testing::Test {
+class TableTest : public HeadlessTableTest {
   protected:
     void SetUp() override {
         TableAppFacts::setSource(&facts);
@@ -32,13 +27,6 @@ class TableTest : public ::testing::Test {
         scene = tw::Scene::create();
         harness.runWithScene(scene);
         harness.frame();
-    }
-
-    void TearDown() override {
-        harness.reset();
-        TableCommandSink::install(false, nullptr);
-        TableCommandSink::install(true, nullptr);
-        TableAppFacts::setSource(nullptr);
     }
 
     // A table layer added to the scene as the game scenes add it.
@@ -54,13 +42,6 @@ class TableTest : public ::testing::Test {
         return xs;
     }
 
-    int countEffect(const std::string& file) const {
-        const std::vector<std::string> played = harness.effectsPlayed();
-        return static_cast<int>(std::count(played.begin(), played.end(), file));
-    }
-
-    tw::testing::ScopedSettingsFile settingsFile;
-    tw::HeadlessTestHarness harness;
     FakeAppFacts facts;
     RecordingCommandSink sink;
     tw::Scene* scene = nullptr;
