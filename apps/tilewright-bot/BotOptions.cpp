@@ -17,6 +17,9 @@ void describeBotCommandLine(CLI::App& app, BotOptions& options) {
     tw::addWholeNumber(
         app, "--seconds", [&options](std::uint64_t n) { options.seconds = static_cast<double>(n); },
         1, 86400 * 7, "the run ends after this many seconds (default 600)");
+    tw::addWholeNumber(
+        app, "--pace", [&options](std::uint64_t n) { options.pace = static_cast<long>(n); }, 1, 100,
+        "the computer player thinks this many times as fast as a person (default 1)");
     app.add_option("--login", options.login,
                    "login server HOST or HOST:PORT (default: the loginHost setting, 127.0.0.1)");
     app.add_option("--name", options.prefix,

@@ -12,6 +12,7 @@ struct BotOptions {
     long count = 1;
     long hands = 0;        // 0: no limit
     double seconds = 600;  // the run ends after this long in any case
+    long pace = 1;         // the computer player thinks this many times as fast as a person
     std::string login;     // HOST or HOST:PORT; empty: the stored loginHost setting
     std::string prefix = "bot";
     std::string room;

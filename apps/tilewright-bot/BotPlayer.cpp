@@ -312,7 +312,8 @@ void BotPlayer::enterTable() {
     m_state = State::Seated;
     say("sits at table " + std::to_string(own->wTableID + 1) + ", chair " +
         std::to_string(own->wChairID));
-    m_ai = LocalGameAIProcess::gameAIWithTarget(this, own->wChairID);
+    m_ai = LocalGameAIProcess::gameAIWithTarget(
+        this, own->wChairID, m_settings.thinking ? *m_settings.thinking : scheduler());
     m_roomClient->SendEnterTableOk();
 }
 

@@ -7,6 +7,9 @@
 #include "apps/tilewright-bot/BotAccount.h"
 #include "engine/core/RefPtr.h"
 
+namespace tw {
+class Scheduler;
+}
 class BotDispatch;
 class GameServerInfo;
 class GameStatusFree;
@@ -30,6 +33,9 @@ class BotPlayer : public RoomClientRequestDelegate, public GameCommandTarget {
         std::string room;    // the room's name; empty: the first room of the list
         int piao = -1;       // 0, 1 or 2; -1: a random choice each hand
         long hands = 0;      // 0: no limit
+        // The clock the computer player's reaction delays run on; none: the main scheduler.
+        // A faster one makes the bot think faster while its connection keeps real time.
+        tw::Scheduler* thinking = nullptr;
     };
 
     explicit BotPlayer(const Settings& settings);

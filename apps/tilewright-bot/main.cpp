@@ -34,7 +34,8 @@ void useSettings(const BotOptions& options) {
     }
 }
 
-std::vector<std::unique_ptr<BotPlayer>> makeBots(const BotOptions& options) {
+std::vector<std::unique_ptr<BotPlayer>> makeBots(const BotOptions& options,
+                                                 tw::Scheduler& thinking) {
     std::vector<std::unique_ptr<BotPlayer>> bots;
     for (long i = 1; i <= options.count; ++i) {
         BotPlayer::Settings settings;
@@ -43,21 +44,25 @@ std::vector<std::unique_ptr<BotPlayer>> makeBots(const BotOptions& options) {
         settings.room = options.room;
         settings.piao = options.piao;
         settings.hands = options.hands;
+        settings.thinking = &thinking;
         bots.push_back(std::make_unique<BotPlayer>(settings));
     }
     return bots;
 }
 
-// Steps the scheduler in real time for `seconds`, or until `done` holds.
+// Steps the main scheduler in real time, and the bots' thinking `pace` times as fast, for
+// `seconds` or until `done` holds.
 template <class Done>
-void runFor(double seconds, Done done) {
+void runFor(tw::Scheduler& thinking, double pace, double seconds, Done done) {
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     auto last = Clock::now();
     while (Clock::now() < end && !done()) {
         std::this_thread::sleep_for(std::chrono::duration<double>(kTick));
         const auto now = Clock::now();
-        tw::Scheduler::shared().update(std::chrono::duration<float>(now - last).count());
+        const float dt = std::chrono::duration<float>(now - last).count();
+        tw::Scheduler::shared().update(dt);
+        thinking.update(dt * static_cast<float>(pace));
         tw::AutoreleasePool::current().drain();
         last = now;
     }
@@ -75,7 +80,8 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     useSettings(options);
 
-    std::vector<std::unique_ptr<BotPlayer>> bots = makeBots(options);
+    tw::Scheduler thinking;  // outlives the bots, whose computer players schedule on it
+    std::vector<std::unique_ptr<BotPlayer>> bots = makeBots(options, thinking);
     std::size_t started = 0;
     auto allFinished = [&] {
         if (g_stop) return true;
@@ -85,8 +91,9 @@ int main(int argc, char** argv) {
         }
         return started == bots.size();
     };
-    runFor(options.seconds, allFinished);
-    runFor(kFlushSeconds, [] { return false; });
+    const auto pace = static_cast<double>(options.pace);
+    runFor(thinking, pace, options.seconds, allFinished);
+    runFor(thinking, pace, kFlushSeconds, [] { return false; });
 
     int status = 0;
     for (const auto& bot : bots) {

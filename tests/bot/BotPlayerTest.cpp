@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 
 #include "Classes/platform/PlatformCommands.h"
+#include "Classes/platform/PlatformEvents.h"
 #include "Classes/platform/RoomClientRequest.h"
 #include "Classes/platform/TextConversion.h"
 #include "Classes/rules/ActionCodes.h"
@@ -17,10 +19,11 @@
 #include "apps/tilewright-bot/BotCredentials.h"
 #include "apps/tilewright-bot/BotPlayer.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/UserDefault.h"
-#include "tests/support/LoopbackServer.h"
 #include "tests/platform/WireBytes.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/ScopedSettingsFile.h"
 
 namespace {
@@ -50,16 +53,22 @@ class BotPlayerTest : public testing::Test {
     void SetUp() override {
         tw::UserDefault::shared().setStringForKey("loginHost",
                                                   "127.0.0.1:" + std::to_string(login.port()));
+        makeBot(nullptr);
+    }
+    void TearDown() override {
+        tw::NotificationCenter::shared().removeAllObservers(this);
+        bot.reset();
+        tw::AutoreleasePool::current().drain();
+    }
+
+    void makeBot(tw::Scheduler* thinking) {
         BotPlayer::Settings settings;
         settings.name = "bot1";
         settings.digest = BotCredentials::digestFor("bot1");
         settings.piao = 2;
         settings.hands = 1;
+        settings.thinking = thinking;
         bot = std::make_unique<BotPlayer>(settings);
-    }
-    void TearDown() override {
-        bot.reset();
-        tw::AutoreleasePool::current().drain();
     }
 
     // Steps the main scheduler (at twice real time) while both peers take what arrives.
@@ -93,6 +102,16 @@ class BotPlayerTest : public testing::Test {
     bool received(LoopbackServer& peer, std::uint16_t main, std::uint16_t sub) {
         return run([&] { return !packets(peer, main, sub).empty(); });
     }
+    // The same with the main scheduler standing still: only what is already sent arrives.
+    bool arrivesWithoutScheduler(LoopbackServer& peer, std::uint16_t main, std::uint16_t sub) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            peer.pump();
+            if (!packets(peer, main, sub).empty()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
 
     // Refuses the login, takes the registration and lists the room peer.
     void registerAndList() {
@@ -124,6 +143,7 @@ class BotPlayerTest : public testing::Test {
     tw::testing::ScopedSettingsFile settings;
     LoopbackServer login;
     LoopbackServer room;
+    tw::Scheduler thinking;  // a bot's own clock for its computer player; outlives the bot
     std::unique_ptr<BotPlayer> bot;
 };
 
@@ -173,6 +193,28 @@ TEST_F(BotPlayerTest, AfterItsLastHandItStandsUp) {
     ASSERT_TRUE(received(room, MDM_GR_USER, SUB_GR_USER_STANDUP_REQ));
     EXPECT_EQ(bot->state(), BotPlayer::State::Done);
     EXPECT_EQ(bot->handsPlayed(), 1);
+}
+
+TEST_F(BotPlayerTest, TheComputerPlayerReactsOnTheThinkingClockOfItsSettings) {
+    makeBot(&thinking);
+    registerAndList();
+    seat();
+    bool started = false;
+    tw::NotificationCenter::shared().addObserver(this, EVENT_GAME_START,
+                                                 [&started](tw::Ref*) { started = true; });
+    CMD_S_GameStart start{};
+    start.wBankerUser = 2;
+    start.wCurrentUser = 2;
+    const BYTE hand[MAX_COUNT] = {0x11, 0x12, 0x13, 0x15, 0x16, 0x17, 0x21,
+                                  0x22, 0x23, 0x25, 0x27, 0x29, 0x35, 0x37};
+    std::memcpy(start.cbCardData, hand, sizeof hand);
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(&start);
+    ASSERT_TRUE(room.send(MDM_GF_GAME, SUB_S_GAME_START, Bytes(raw, raw + sizeof start)));
+    ASSERT_TRUE(run([&] { return started; }));
+    EXPECT_TRUE(packets(room, MDM_GF_GAME, SUB_C_OUT_CARD).empty());
+    thinking.update(13.0f);  // past the banker's first discard delay
+    ASSERT_TRUE(arrivesWithoutScheduler(room, MDM_GF_GAME, SUB_C_OUT_CARD))
+        << "the banker's first discard went out on the thinking clock";
 }
 
 TEST_F(BotPlayerTest, ARefusedRegistrationEndsTheBotWithTheReason) {
