@@ -11,7 +11,47 @@ Scheduler& Scheduler::shared() {
 }
 
 void Scheduler::insertTimed(double due, Timed timed) {
-    m_timed.emplace(Slot{due, m_nextSeq++}, std::move(timed));
+    const Slot slot{due, m_nextSeq++};
+    TargetEntries& entries = entriesOf(timed.target);
+    entries.slots.push_back(slot);
+    if (!timed.key.empty()) {
+        auto key = entries.findKey(timed.key);
+        if (key != entries.keys.end())
+            key->second = slot;
+        else
+            entries.keys.emplace_back(timed.key, slot);
+    }
+    timed.entries = &entries;
+    m_timed.emplace(slot, std::move(timed));
+}
+
+// Removes a timed entry that has just left m_timed from its target's index.
+void Scheduler::forgetTimed(const Slot& slot, const Timed& timed) {
+    TargetEntries& entries = *timed.entries;
+    entries.eraseSlot(slot);
+    if (!timed.key.empty()) {
+        auto key = entries.findKey(timed.key);
+        if (key != entries.keys.end() && key->second == slot) entries.keys.erase(key);
+    }
+    noteIfIdle(entries);
+}
+
+Scheduler::TargetEntries& Scheduler::entriesOf(Target target) {
+    auto [it, inserted] = m_byTarget.try_emplace(target);
+    if (!inserted && it->second.empty()) --m_idleTargets;
+    return it->second;
+}
+
+// Targets that schedule again and again keep their (empty) entry between rounds; the idle ones
+// are swept out once they outnumber the busy ones, which keeps the index small at a constant
+// cost per call.
+void Scheduler::noteIfIdle(const TargetEntries& entries) {
+    if (!entries.empty()) return;
+    ++m_idleTargets;
+    constexpr std::size_t kSweepAbove = 256;
+    if (m_idleTargets <= kSweepAbove || m_idleTargets * 2 <= m_byTarget.size()) return;
+    std::erase_if(m_byTarget, [](const auto& entry) { return entry.second.empty(); });
+    m_idleTargets = 0;
 }
 
 void Scheduler::performAfter(Target target, float delay, Call call) {
@@ -31,36 +71,52 @@ void Scheduler::scheduleUpdate(Target target, int priority, TimerCallback callba
     auto at = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
                                [](int p, const Update& u) { return p < u.priority; });
     m_updates.insert(at, std::move(entry));
+    entriesOf(target).hasUpdate = true;
 }
 
 void Scheduler::unschedule(Target target, const std::string& key) {
-    for (auto it = m_timed.begin(); it != m_timed.end();) {
-        bool match = it->second.target == target && !it->second.key.empty() && it->second.key == key;
-        it = match ? m_timed.erase(it) : std::next(it);
-    }
+    auto it = m_byTarget.find(target);
+    if (it == m_byTarget.end()) return;
+    auto keyed = it->second.findKey(key);
+    if (keyed == it->second.keys.end()) return;
+    m_timed.erase(keyed->second);
+    it->second.eraseSlot(keyed->second);
+    it->second.keys.erase(keyed);
+    noteIfIdle(it->second);
 }
 
 void Scheduler::unscheduleUpdate(Target target) {
+    auto it = m_byTarget.find(target);
+    if (it == m_byTarget.end() || !it->second.hasUpdate) return;
     std::erase_if(m_updates, [target](const Update& u) { return u.target == target; });
+    it->second.hasUpdate = false;
+    noteIfIdle(it->second);
 }
 
 void Scheduler::unscheduleAllForTarget(Target target) {
-    std::erase_if(m_timed, [target](const auto& entry) { return entry.second.target == target; });
-    unscheduleUpdate(target);
+    auto it = m_byTarget.find(target);
+    if (it == m_byTarget.end()) return;
+    if (it->second.empty()) --m_idleTargets;
+    for (const Slot& slot : it->second.slots) m_timed.erase(slot);
+    if (it->second.hasUpdate) {
+        std::erase_if(m_updates, [target](const Update& u) { return u.target == target; });
+    }
+    m_byTarget.erase(it);
 }
 
 bool Scheduler::isScheduled(Target target, const std::string& key) const {
-    return std::any_of(m_timed.begin(), m_timed.end(), [&](const auto& entry) {
-        return entry.second.target == target && entry.second.key == key && !key.empty();
-    });
+    auto it = m_byTarget.find(target);
+    return it != m_byTarget.end() && it->second.findKey(key) != it->second.keys.end();
 }
 
 bool Scheduler::hasPendingCalls(Target target) const {
-    return std::any_of(m_timed.begin(), m_timed.end(),
-                       [&](const auto& entry) { return entry.second.target == target; });
+    auto it = m_byTarget.find(target);
+    return it != m_byTarget.end() && !it->second.slots.empty();
 }
 
-double Scheduler::nextDueTime() const { return m_timed.empty() ? -1.0 : m_timed.begin()->first.first; }
+double Scheduler::nextDueTime() const {
+    return m_timed.empty() ? -1.0 : m_timed.begin()->first.first;
+}
 
 void Scheduler::runUpdates(float dt) {
     // Copy the ids first: an update may add or remove updates while the list is walked.
@@ -81,6 +137,7 @@ void Scheduler::runDueUntil(double end) {
         auto node = m_timed.extract(m_timed.begin());
         m_time = node.key().first;
         Timed& timed = node.mapped();
+        forgetTimed(node.key(), timed);
         if (timed.call) {
             Call call = std::move(timed.call);
             call();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,9 +19,11 @@ namespace tw {
 // scheduled from inside a call is measured exactly from there, whatever the frame length.
 //
 // Work is registered for a target (any object address) and is cancelled with it:
-// an owner calls unscheduleAllForTarget(this) before it goes away.
+// an owner calls unscheduleAllForTarget(this) before it goes away. Each target's entries are
+// indexed, so cancelling one target costs the same however many others are waiting (a room
+// server keeps thousands of tables on one scheduler).
 class Scheduler {
-public:
+  public:
     using Target = const void*;
     using Call = std::function<void()>;
     using TimerCallback = std::function<void(float dt)>;
@@ -52,14 +56,18 @@ public:
     // Earliest moment a timer or delayed call falls due; a negative value when none is pending.
     double nextDueTime() const;
     std::size_t pendingCount() const { return m_timed.size(); }
+    // Targets with anything scheduled.
+    std::size_t targetCount() const { return m_byTarget.size() - m_idleTargets; }
 
-private:
+  private:
+    struct TargetEntries;
     struct Timed {
         Target target;
         std::string key;  // empty for one-shot calls
         float interval;   // 0 for one-shot calls
         Call call;
         TimerCallback callback;
+        TargetEntries* entries = nullptr;  // the target's index entry, stable while this waits
     };
     struct Update {
         std::uint64_t id;
@@ -68,8 +76,32 @@ private:
         TimerCallback callback;
     };
     using Slot = std::pair<double, std::uint64_t>;  // due time, scheduling order
+    // What one target has scheduled: its timed entries, its keyed timers, its update. A target
+    // holds a few entries at a time, mostly run in the order they were added, so short vectors
+    // searched from the front beat node-based sets here.
+    struct TargetEntries {
+        std::vector<Slot> slots;
+        std::vector<std::pair<std::string, Slot>> keys;
+        bool hasUpdate = false;
+        bool empty() const { return slots.empty() && !hasUpdate; }
+        auto findKey(const std::string& key) {
+            return std::find_if(keys.begin(), keys.end(),
+                                [&](const auto& k) { return k.first == key; });
+        }
+        auto findKey(const std::string& key) const {
+            return std::find_if(keys.begin(), keys.end(),
+                                [&](const auto& k) { return k.first == key; });
+        }
+        void eraseSlot(const Slot& slot) {
+            auto at = std::find(slots.begin(), slots.end(), slot);
+            if (at != slots.end()) slots.erase(at);
+        }
+    };
 
     void insertTimed(double due, Timed timed);
+    void forgetTimed(const Slot& slot, const Timed& timed);
+    TargetEntries& entriesOf(Target target);
+    void noteIfIdle(const TargetEntries& entries);
     void runDueUntil(double end);
     void runUpdates(float dt);
 
@@ -77,6 +109,8 @@ private:
     std::uint64_t m_nextSeq = 0;
     std::map<Slot, Timed> m_timed;
     std::vector<Update> m_updates;
+    std::unordered_map<Target, TargetEntries> m_byTarget;
+    std::size_t m_idleTargets = 0;  // entries of m_byTarget with nothing scheduled
 };
 
 }  // namespace tw

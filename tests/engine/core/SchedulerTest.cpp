@@ -1,9 +1,11 @@
-#include "engine/core/Scheduler.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/core/Scheduler.h"
 
 namespace {
 
@@ -78,6 +80,79 @@ TEST(Scheduler, RunNextDueSkipsIdleTime) {
     EXPECT_DOUBLE_EQ(s.time(), 7.0);
     EXPECT_FALSE(s.runNextDue());
     EXPECT_LT(s.nextDueTime(), 0);
+}
+
+// Cancelling work of one target from inside another's call, at the same moment, keeps the
+// due entry of the cancelled target from running; a target may schedule again right after.
+TEST(SchedulerTargets, UnscheduleDuringATickAndRescheduleInTheSameTick) {
+    tw::Scheduler s;
+    int a = 0, b = 0, c = 0;
+    std::vector<std::string> order;
+    s.performAfter(&a, 1.0f, [&] {
+        order.push_back("a");
+        s.unscheduleAllForTarget(&b);
+        s.performAfter(&b, 0.0f, [&] { order.push_back("b-again"); });
+    });
+    s.performAfter(&b, 1.0f, [&] { order.push_back("b"); });
+    s.schedule(&b, "tick", 1.0f, [&](float) { order.push_back("b-tick"); });
+    s.performAfter(&c, 1.0f, [&] { order.push_back("c"); });
+    s.update(1.0f);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "c", "b-again"}));
+    EXPECT_FALSE(s.isScheduled(&b, "tick"));
+    EXPECT_EQ(s.pendingCount(), 0u);
+    EXPECT_EQ(s.targetCount(), 0u);
+}
+
+// A repeating timer that cancels everything of its own target and schedules itself anew keeps
+// only the new timer, at the new interval.
+TEST(SchedulerTargets, TimerReplacesItselfFromInsideItsCall) {
+    tw::Scheduler s;
+    int t = 0;
+    std::vector<double> ticks;
+    s.performAfter(&t, 10.0f, [&] { ticks.push_back(-1); });
+    std::function<void(float)> fast = [&](float) { ticks.push_back(s.time()); };
+    s.schedule(&t, "tick", 1.0f, [&](float) {
+        ticks.push_back(s.time());
+        s.unscheduleAllForTarget(&t);
+        s.schedule(&t, "tick", 0.25f, fast);
+    });
+    s.update(1.6f);
+    EXPECT_EQ(ticks, (std::vector<double>{1.0, 1.25, 1.5}));
+    EXPECT_TRUE(s.isScheduled(&t, "tick"));
+    EXPECT_EQ(s.pendingCount(), 1u) << "the delayed call was cancelled with the old timer";
+    s.update(20.0f);
+    EXPECT_EQ(std::count(ticks.begin(), ticks.end(), -1.0), 0);
+}
+
+// Many targets on one scheduler: cancelling some, by key or all at once, leaves every other
+// target's work in place and in order, and the index empties when everything has run.
+TEST(SchedulerTargets, SeveralTargetsCancelIndependently) {
+    tw::Scheduler s;
+    constexpr int kTargets = 50;
+    std::vector<int> targets(kTargets);
+    std::vector<int> calls(kTargets), ticks(kTargets), updates(kTargets);
+    for (int i = 0; i < kTargets; ++i) {
+        s.performAfter(&targets[i], 0.5f + 0.01f * i, [&calls, i] { ++calls[i]; });
+        s.schedule(&targets[i], "tick", 1.0f, [&ticks, i](float) { ++ticks[i]; });
+        s.scheduleUpdate(&targets[i], i, [&updates, i](float) { ++updates[i]; });
+    }
+    EXPECT_EQ(s.targetCount(), static_cast<std::size_t>(kTargets));
+    for (int i = 0; i < kTargets; i += 3) s.unscheduleAllForTarget(&targets[i]);
+    for (int i = 1; i < kTargets; i += 3) s.unschedule(&targets[i], "tick");
+    for (int i = 2; i < kTargets; i += 3) s.unscheduleUpdate(&targets[i]);
+    s.update(2.0f);
+    for (int i = 0; i < kTargets; ++i) {
+        SCOPED_TRACE(i);
+        const int kind = i % 3;
+        EXPECT_EQ(calls[i], kind == 0 ? 0 : 1);
+        EXPECT_EQ(ticks[i], kind == 2 ? 2 : 0);
+        EXPECT_EQ(updates[i], kind == 2 ? 0 : (kind == 0 ? 0 : 1));
+        EXPECT_EQ(s.isScheduled(&targets[i], "tick"), kind == 2);
+        EXPECT_EQ(s.hasPendingCalls(&targets[i]), kind == 2);
+    }
+    for (int& target : targets) s.unscheduleAllForTarget(&target);
+    EXPECT_EQ(s.pendingCount(), 0u);
+    EXPECT_EQ(s.targetCount(), 0u);
 }
 
 }  // namespace
