@@ -68,6 +68,14 @@ void LocalGameServer::OnEventGameStart() {
     dealFromWall();
 }
 
+void LocalGameServer::startHand(const HandDeal& deal) {
+    m_scheduler.unscheduleAllForTarget(this);
+    repositTableFrameSink();
+    std::memcpy(m_cbWallCard, deal.cbWallCard, sizeof(m_cbWallCard));
+    if (deal.wBankerUser < GAME_PLAYER) m_wBankerUser = deal.wBankerUser;
+    dealFromWall();
+}
+
 // Deals the shuffled wall: 13 tiles to each chair from the top of the wall, the banker's 14th
 // as the first draw, then tells every seat its own hand.
 void LocalGameServer::dealFromWall() {

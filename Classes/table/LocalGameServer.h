@@ -4,6 +4,7 @@
 #include "Classes/table/ComputerPlayerLevel.h"
 #include "Classes/table/GameCommandTarget.h"
 #include "Classes/table/GameMessages.h"
+#include "Classes/table/HandDeal.h"
 #include "Classes/table/SeatCommands.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
@@ -48,6 +49,9 @@ class LocalGameServer : public tw::Ref, public GameCommandTarget {
     // Hand start and tile flow.
     void repositTableFrameSink();
     void OnEventGameStart();
+    // Starts a hand on a given deal (its wall and banker) instead of a fresh shuffle: the same
+    // deal and the same seat commands in the same order always play the same hand.
+    void startHand(const HandDeal& deal);
     bool OnGameWithCommand(WORD wSubCmdID, const void* pData, WORD wDataSize,
                            WORD wChairID) override;
     bool OnUserOutCard(WORD wChairID, BYTE cbCardData);

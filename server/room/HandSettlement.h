@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Classes/table/GameMessages.h"
 
 // What one finished hand means for the three users of a table, for the store and for the
 // room's score announcements: each chair's user, the hand score and the piao it won or paid
-// (both in points), and how the hand ended for it.
+// (both in points), and how the hand ended for it; and the journaled hand it closes (0: none).
 struct HandSettlement {
     enum class Outcome { Win, Loss, Draw, Flee };
 
@@ -18,5 +20,6 @@ struct HandSettlement {
     };
 
     WORD wTableID = 0;
+    std::int64_t handId = 0;
     Chair chairs[GAME_PLAYER];
 };

@@ -26,8 +26,10 @@ RoomRole::RoomRole(const RoomSettings& settings, const asio::ip::tcp::endpoint& 
 
 RoomRole::~RoomRole() { stop(std::chrono::milliseconds(0)); }
 
-// The first registry entry is written before serving, so the room is listed at once.
+// The first registry entry is written before serving, so the room is listed at once, and
+// the open hands of the journal are rebuilt before the first client can come in.
 void RoomRole::start() {
+    m_service->resumeHands();
     RoomRegistry(m_database).heartbeat(m_service->registryEntry());
     asio::post(m_server->context(), [this] { scheduleTick(); });
     m_server->start();

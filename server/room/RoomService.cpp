@@ -18,14 +18,15 @@ RoomService::RoomService(const RoomSettings& settings, Database& database,
     : m_settings(settings),
       m_database(database),
       m_store(database),
+      m_journal(database),
       m_registry(database),
       m_context(context),
       m_workers(workers),
       m_clock(clock),
       m_lastTick(clock.now()) {
     for (unsigned i = 0; i < settings.tableCount; ++i) {
-        m_tables.push_back(
-            std::make_unique<RoomTable>(static_cast<WORD>(i), settings.table, m_scheduler, *this));
+        m_tables.push_back(std::make_unique<RoomTable>(static_cast<WORD>(i), settings.table,
+                                                       m_scheduler, *this, this));
     }
     m_scheduler.schedule(this, "heartbeat", kHeartbeatInterval, [this](float) { heartbeat(); });
 }

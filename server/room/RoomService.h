@@ -13,6 +13,8 @@
 #include "server/core/Clock.h"
 #include "server/core/Connection.h"
 #include "server/login/PasswordHasher.h"
+#include "server/room/HandJournal.h"
+#include "server/room/HandJournalStore.h"
 #include "server/room/RoomSettings.h"
 #include "server/room/RoomStore.h"
 #include "server/room/RoomTable.h"
@@ -24,9 +26,10 @@ namespace tw::server {
 // The state of one room and everything its users do in it, on the room's I/O thread: logons
 // (checked on a worker thread), the users and their announcements, seats, the tables and
 // their hands on the room's scheduler (driven by the room's clock), chat, relief, dropped
-// connections with their seats held, and the hand results written to the store. The worker
-// threads must be joined before the service goes away.
-class RoomService : public RoomTableListener {
+// connections with their seats held, and the hands journaled and settled in the store (on
+// the room's thread, so that a hand's steps reach the store in the order they happen). The
+// worker threads must be joined before the service goes away.
+class RoomService : public RoomTableListener, public HandJournal {
   public:
     static constexpr const char* kWrongCredentials = "帐号或密码错误";
     static constexpr const char* kUnavailable = "服务器忙，请稍后再试";
@@ -50,6 +53,10 @@ class RoomService : public RoomTableListener {
     bool gameCommand(DWORD dwUserID, WORD wSubCmdID, const void* pData, WORD wDataSize);
     void chat(DWORD dwUserID, const CMD_GF_UserChat& message);
 
+    // Rebuilds every hand the journal holds open for this room, with the seats held for
+    // users who have not logged on again. Called once, before the room serves.
+    void resumeHands();
+
     // The room's clock moved on: runs what fell due on the tables and the held seats.
     void tick();
     // Writes the room's entry in the registry on a worker (every 5 s of the room's clock) and
@@ -72,6 +79,11 @@ class RoomService : public RoomTableListener {
     void tableStatusChanged(WORD wTableID) override;
     void handSettled(const HandSettlement& settlement) override;
 
+    // HandJournal.
+    std::optional<std::int64_t> handStarted(const JournalHandStart& start) override;
+    bool commandAccepted(std::int64_t handId, std::uint32_t seq,
+                         const JournalCommand& command) override;
+
   private:
     void admit(const std::shared_ptr<Connection>& connection, const Account& account);
     void sendLogonSequence(const RoomUser& user);
@@ -86,6 +98,8 @@ class RoomService : public RoomTableListener {
     void refuseSeat(const RoomUser& user, const std::string& reason, bool bLackGold);
     void freeSeat(RoomUser& user);
     void holdSeat(RoomUser& user);
+    bool resumeHand(const JournaledHand& hand);
+    void seatHeldUser(const Account& account, WORD wTableID, WORD wChairID);
     void onHoldExpired(DWORD dwUserID);
     void removeUser(DWORD dwUserID);
     void applyAccount(const Account& account);
@@ -95,6 +109,7 @@ class RoomService : public RoomTableListener {
     RoomSettings m_settings;
     Database& m_database;
     RoomStore m_store;
+    HandJournalStore m_journal;
     RoomRegistry m_registry;
     PasswordHasher m_hasher;
     asio::io_context& m_context;

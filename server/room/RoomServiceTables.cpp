@@ -26,28 +26,23 @@ void RoomService::tableStatusChanged(WORD wTableID) {
               RoomPackets::tableStatus(wTableID, m_tables[wTableID]->isPlaying()));
 }
 
-// The accounts change in one transaction on a worker; the room then hears the new scores.
+// The accounts change and the journaled hand closes in one transaction, before the table's
+// next hand can start; the room then hears the new scores.
 void RoomService::handSettled(const HandSettlement& settlement) {
-    const std::int64_t at = m_clock.wallMillis();
-    asio::post(m_workers, [this, settlement, at] {
-        std::vector<Account> accounts;
-        try {
-            accounts = m_store.settle(settlement, m_settings.id, at);
-        } catch (const std::exception& error) {
-            logLine(LogLevel::Error, "room %u: a hand of table %u was not stored: %s",
-                    m_settings.id, settlement.wTableID, error.what());
+    std::vector<Account> accounts;
+    try {
+        accounts = m_store.settle(settlement, m_settings.id, m_clock.wallMillis());
+    } catch (const std::exception& error) {
+        logLine(LogLevel::Error, "room %u: a hand of table %u was not stored: %s", m_settings.id,
+                settlement.wTableID, error.what());
+    }
+    for (const Account& account : accounts) {
+        applyAccount(account);
+        const auto found = m_users.find(account.userId);
+        if (found != m_users.end()) {
+            broadcast(MDM_GR_USER, SUB_GR_USER_SCORE, RoomPackets::userScore(found->second));
         }
-        asio::post(m_context, [this, accounts] {
-            for (const Account& account : accounts) {
-                applyAccount(account);
-                const auto found = m_users.find(account.userId);
-                if (found != m_users.end()) {
-                    broadcast(MDM_GR_USER, SUB_GR_USER_SCORE,
-                              RoomPackets::userScore(found->second));
-                }
-            }
-        });
-    });
+    }
     for (const auto& chair : settlement.chairs) {
         const auto found = m_users.find(chair.dwUserID);
         if (found == m_users.end() || !found->second.connection.expired()) continue;

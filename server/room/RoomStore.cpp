@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "server/core/CrashPoint.h"
+#include "server/room/HandJournalStore.h"
 #include "server/storage/AccountStore.h"
 
 namespace tw::server {
@@ -37,14 +39,21 @@ std::optional<Account> RoomStore::account(std::uint32_t userId) {
 std::vector<Account> RoomStore::settle(const HandSettlement& settlement, std::uint16_t roomId,
                                        std::int64_t at) {
     m_database.transaction([&](SqlConnection& sql) {
+        if (settlement.handId != 0 && !HandJournalStore::close(sql, settlement.handId, at)) {
+            return;
+        }
         for (const auto& chair : settlement.chairs) applyChair(sql, chair);
         const auto& c = settlement.chairs;
+        const SqlValue journalId =
+            settlement.handId != 0 ? SqlValue(settlement.handId) : SqlValue(nullptr);
         sql.execute(
             "INSERT INTO hands (room_id, table_id, finished_at, user0, user1, user2, score0, "
-            "score1, score2) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+            "score1, score2, journal_id) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
             {std::int64_t{roomId}, std::int64_t{settlement.wTableID}, at,
              std::int64_t{c[0].dwUserID}, std::int64_t{c[1].dwUserID}, std::int64_t{c[2].dwUserID},
-             std::int64_t{c[0].total()}, std::int64_t{c[1].total()}, std::int64_t{c[2].total()}});
+             std::int64_t{c[0].total()}, std::int64_t{c[1].total()}, std::int64_t{c[2].total()},
+             journalId});
+        crashPoint("hand-end");
     });
     std::vector<Account> accounts;
     for (const auto& chair : settlement.chairs) {

@@ -18,7 +18,8 @@ class RoomStore {
     explicit RoomStore(Database& database) : m_database(database) {}
 
     std::optional<Account> account(std::uint32_t userId);
-    // The users' accounts after the hand, in chair order. Gold never goes below 0.
+    // The users' accounts after the hand, in chair order. Gold never goes below 0. A journaled
+    // hand is closed in the same transaction; one already closed changes nothing.
     std::vector<Account> settle(const HandSettlement& settlement, std::uint16_t roomId,
                                 std::int64_t at);
     // Tops the gold up to reliefGold, at most once on a given day and only when it is below:

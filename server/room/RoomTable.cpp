@@ -5,13 +5,15 @@
 #include "Classes/platform/PlatformCommands.h"
 #include "Classes/table/GameProtocol.h"
 #include "Classes/table/SeatCommands.h"
+#include "engine/core/Random.h"
 
 RoomTable::RoomTable(WORD wTableID, const RoomTableSettings& settings, tw::Scheduler& scheduler,
-                     RoomTableListener& listener)
+                     RoomTableListener& listener, HandJournal* pJournal)
     : m_wTableID(wTableID),
       m_settings(settings),
       m_scheduler(scheduler),
       m_listener(listener),
+      m_pJournal(pJournal),
       m_pServer(tw::RefPtr<LocalGameServer>::adopt(new LocalGameServer(scheduler))) {
     m_pServer->setCellScore(settings.lCellScore);
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
@@ -92,12 +94,39 @@ void RoomTable::setReady(WORD wChairID) {
     startHand();
 }
 
-// Every chair taken and ready: the piao choices hold for this hand, and the deal goes out.
+// Every chair taken and ready: the piao choices hold for this hand, and the deal of a fresh
+// seed goes out once the journal has it. A hand the journal could not take is not dealt: the
+// chairs are no longer ready and may try again.
 void RoomTable::startHand() {
+    const std::uint64_t seed = (std::uint64_t{tw::random32()} << 32) | tw::random32();
+    const HandDeal deal = dealForSeed(seed, m_pServer->getBankerUser());
+    BYTE cbPiao[GAME_PLAYER];
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        cbPiao[wChairID] = m_settings.bPiaoEnabled ? m_chairs[wChairID].cbPiao : 0;
+    }
+    if (!journalStart(deal, cbPiao)) {
+        for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+            m_chairs[wChairID].bReady = false;
+            m_listener.chairStatusChanged(m_wTableID, wChairID);
+        }
+        return;
+    }
+    beginHand(deal, cbPiao, m_settings.lCellScore);
+    m_pServer->startHand(deal);
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        if (!m_chairs[wChairID].bConnected) setTrustee(wChairID, true);
+    }
+}
+
+void RoomTable::beginHand(const HandDeal& deal, const BYTE (&cbPiao)[GAME_PLAYER],
+                          LONG lCellScore) {
     m_bPlaying = true;
+    m_handDeal = deal;
+    m_lHandCellScore = lCellScore;
+    m_pServer->setCellScore(lCellScore);
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
         Chair& chair = m_chairs[wChairID];
-        m_cbHandPiao[wChairID] = m_settings.bPiaoEnabled ? chair.cbPiao : 0;
+        m_cbHandPiao[wChairID] = cbPiao[wChairID];
         chair.cbPiao = 0;
         chair.bReady = false;
         m_lHandPiaoScore[wChairID] = 0;
@@ -105,10 +134,6 @@ void RoomTable::startHand() {
     m_listener.tableStatusChanged(m_wTableID);
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
         m_listener.chairStatusChanged(m_wTableID, wChairID);
-    }
-    m_pServer->OnEventGameStart();
-    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
-        if (!m_chairs[wChairID].bConnected) setTrustee(wChairID, true);
     }
 }
 
@@ -161,11 +186,11 @@ bool RoomTable::runSeatCommand(WORD wChairID, WORD wSubCmdID, const void* pData,
         CMD_S_OutCard OutCard{};
         OutCard.wOutCardUser = wChairID;
         OutCard.cbOutCardData = cbCardData;
-        return m_pServer->OnGameWithCommand(wSubCmdID, &OutCard, sizeof(OutCard), wChairID);
+        return OnGameWithCommand(wSubCmdID, &OutCard, sizeof(OutCard), wChairID);
     }
     if (wSubCmdID == SUB_C_KOU_CARD && !m_pServer->isUserListen(wChairID)) return false;
     if (wSubCmdID == SUB_C_LISTEN_CARD && m_pServer->isUserListen(wChairID)) return false;
-    return m_pServer->OnGameWithCommand(wSubCmdID, pData, wDataSize, wChairID);
+    return OnGameWithCommand(wSubCmdID, pData, wDataSize, wChairID);
 }
 
 // The chair's turn, or an offer to it still unanswered, in a hand not yet settled.
@@ -181,6 +206,7 @@ void RoomTable::setConnected(WORD wChairID, bool bConnected) {
     if (wChairID >= GAME_PLAYER || m_chairs[wChairID].dwUserID == 0) return;
     if (m_chairs[wChairID].bConnected == bConnected) return;
     m_chairs[wChairID].bConnected = bConnected;
+    m_chairs[wChairID].bAwaitingReturn = false;
     if (!m_bPlaying) return;
     setTrustee(wChairID, !bConnected);
 }

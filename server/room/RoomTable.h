@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "Classes/table/LocalGameAIProcess.h"
 #include "Classes/table/LocalGameServer.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
+#include "server/room/HandJournal.h"
 #include "server/room/HandSettlement.h"
 #include "server/room/RoomChairSeat.h"
 #include "server/room/RoomTableListener.h"
@@ -19,11 +21,13 @@ struct CMD_S_StatusPlay;
 // scheduler), relays the game messages each chair may see, and keeps the hand going without
 // the person: a chair that does not act within its time goes on auto-play, a trustee chair
 // whose client does not play is played by the computer player, and a dropped chair is played
-// by it at once. A chair that leaves a running hand ends it and pays for it.
-class RoomTable {
+// by it at once. A chair that leaves a running hand ends it and pays for it. With a journal,
+// every hand is written down before it is dealt and every seat command before it is played
+// (the computer player's too), so a hand can be resumed from the journal after a crash.
+class RoomTable : private GameCommandTarget {
   public:
     RoomTable(WORD wTableID, const RoomTableSettings& settings, tw::Scheduler& scheduler,
-              RoomTableListener& listener);
+              RoomTableListener& listener, HandJournal* pJournal = nullptr);
     ~RoomTable();
     RoomTable(const RoomTable&) = delete;
     RoomTable& operator=(const RoomTable&) = delete;
@@ -58,7 +62,15 @@ class RoomTable {
     // The user's connection went away or came back; the seat is kept either way.
     void setConnected(WORD wChairID, bool bConnected);
 
+    // Rebuilds a journaled hand on an empty idle table: its users seated as dropped players
+    // whose seats are held, the deal and every command played again. The chairs' clocks
+    // start now, with the whole action time. False when the table is not free for it.
+    bool resumeHand(const JournaledHand& hand);
+
     const LocalGameServer& server() const { return *m_pServer; }
+    // The running or last hand's deal and its journal id (0: not journaled).
+    const HandDeal& handDeal() const { return m_handDeal; }
+    std::int64_t handId() const { return m_handId; }
 
   private:
     friend class RoomChairSeat;
@@ -69,6 +81,9 @@ class RoomTable {
         bool bReady = false;
         bool bTrustee = false;
         bool bConnected = true;
+        // A resumed hand's chair whose user has not come back yet: it gets the action time
+        // before the computer player takes over, as a present player would.
+        bool bAwaitingReturn = false;
         // The chair's action clock is scheduled (cancelling looks through every pending call,
         // so it is done only when there is one).
         bool bClockArmed = false;
@@ -78,12 +93,19 @@ class RoomTable {
 
     // Hand flow.
     void startHand();
+    void beginHand(const HandDeal& deal, const BYTE (&cbPiao)[GAME_PLAYER], LONG lCellScore);
     void onTableEvent();
     void onGameEnd(WORD wChairID, GameEndInfo& info);
     void finishHand();
     void sendGame(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize);
     bool runSeatCommand(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize);
     bool mayAct(WORD wChairID) const;
+
+    // Journal.
+    bool journalStart(const HandDeal& deal, const BYTE (&cbPiao)[GAME_PLAYER]);
+    // Every seat command reaches the table server here, journaled first.
+    bool OnGameWithCommand(WORD wSubCmdID, const void* pData, WORD wDataSize,
+                           WORD wChairID) override;
 
     // Scenes.
     void fillStatusPlay(WORD wChairID, CMD_S_StatusPlay& StatusPlay) const;
@@ -108,11 +130,20 @@ class RoomTable {
     RoomTableSettings m_settings;
     tw::Scheduler& m_scheduler;
     RoomTableListener& m_listener;
+    HandJournal* m_pJournal;
     tw::RefPtr<LocalGameServer> m_pServer;
     std::unique_ptr<RoomChairSeat> m_pSeats[GAME_PLAYER];
     Chair m_chairs[GAME_PLAYER];
     BYTE m_cbHandPiao[GAME_PLAYER] = {};
     LONG m_lHandPiaoScore[GAME_PLAYER] = {};
     bool m_bPlaying = false;
+    HandDeal m_handDeal;
+    LONG m_lHandCellScore = 0;
+    std::int64_t m_handId = 0;
+    std::uint32_t m_nCommandSeq = 0;
+    // The scheduler's time at the hand's start (moved back on a resume by the time already
+    // played), the origin of the journal's times.
+    double m_fHandOrigin = 0;
+    bool m_bReplaying = false;
     bool m_bClocksDue = false;
 };

@@ -25,7 +25,7 @@ void RoomTable::armClocks() {
 
 void RoomTable::armChair(WORD wChairID) {
     Chair& chair = m_chairs[wChairID];
-    if (!chair.bConnected) {
+    if (!chair.bConnected && !chair.bAwaitingReturn) {
         actForChair(wChairID);
         return;
     }
@@ -46,6 +46,7 @@ void RoomTable::cancelClock(WORD wChairID) {
 
 void RoomTable::onActionTimeout(WORD wChairID) {
     if (!m_bPlaying || !mayAct(wChairID)) return;
+    m_chairs[wChairID].bAwaitingReturn = false;
     if (!m_chairs[wChairID].bTrustee) {
         setTrustee(wChairID, true);
         return;
@@ -55,7 +56,7 @@ void RoomTable::onActionTimeout(WORD wChairID) {
 
 void RoomTable::actForChair(WORD wChairID) {
     Chair& chair = m_chairs[wChairID];
-    chair.pStandIn = LocalGameAIProcess::gameAIWithTarget(m_pServer.get(), wChairID, m_scheduler);
+    chair.pStandIn = LocalGameAIProcess::gameAIWithTarget(this, wChairID, m_scheduler);
     chair.pStandIn->resumeWithTable(*m_pServer);
 }
 

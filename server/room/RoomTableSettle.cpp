@@ -30,7 +30,7 @@ CMD_S_GameEnd endMessage(const GameEndInfo& info) {
 // The table builds one record per chair in chair order; the piao is worked out on the first.
 void RoomTable::onGameEnd(WORD wChairID, GameEndInfo& info) {
     if (wChairID == 0)
-        piaoScore(endMessage(info), m_cbHandPiao, m_settings.lCellScore, m_lHandPiaoScore);
+        piaoScore(endMessage(info), m_cbHandPiao, m_lHandCellScore, m_lHandPiaoScore);
     copyArray(m_lHandPiaoScore, info.lPiaoScore);
     if (wChairID != GAME_PLAYER - 1) return;
     const HandSettlement settled = settlement(endMessage(info), INVALID_CHAIR);
@@ -42,6 +42,7 @@ void RoomTable::onGameEnd(WORD wChairID, GameEndInfo& info) {
 
 void RoomTable::finishHand() {
     m_bPlaying = false;
+    m_handId = 0;
     dropStandIns();
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
         cancelClock(wChairID);
@@ -58,6 +59,7 @@ void RoomTable::finishHand() {
 HandSettlement RoomTable::settlement(const CMD_S_GameEnd& GameEnd, WORD wLeftUser) const {
     HandSettlement settled;
     settled.wTableID = m_wTableID;
+    settled.handId = m_handId;
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
         HandSettlement::Chair& chair = settled.chairs[wChairID];
         chair.dwUserID = m_chairs[wChairID].dwUserID;
@@ -87,7 +89,7 @@ void RoomTable::endWithLeaver(WORD wChairID) {
     CMD_S_GameEnd GameEnd{};
     GameEnd.wProvideUser = INVALID_CHAIR;
     GameEnd.wLeftUser = wChairID;
-    const LONG lStake = m_settings.lFleeCells * m_settings.lCellScore;
+    const LONG lStake = m_settings.lFleeCells * m_lHandCellScore;
     LocalGameLogic gameLogic;
     for (WORD wChair = 0; wChair < GAME_PLAYER; ++wChair) {
         GameEnd.lGameScore[wChair] = wChair == wChairID ? -2 * lStake : lStake;

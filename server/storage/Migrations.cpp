@@ -75,6 +75,37 @@ CREATE TABLE hands (
     score2 BIGINT NOT NULL
 );
 )"},
+        {3, R"(
+CREATE TABLE journal_hands (
+    hand_id {id},
+    room_id INTEGER NOT NULL,
+    table_id INTEGER NOT NULL,
+    started_at BIGINT NOT NULL,
+    finished_at BIGINT,
+    seed BIGINT NOT NULL,
+    banker INTEGER NOT NULL,
+    wall TEXT NOT NULL,
+    cell_score BIGINT NOT NULL,
+    user0 BIGINT NOT NULL,
+    user1 BIGINT NOT NULL,
+    user2 BIGINT NOT NULL,
+    piao0 INTEGER NOT NULL,
+    piao1 INTEGER NOT NULL,
+    piao2 INTEGER NOT NULL
+);
+CREATE INDEX journal_hands_running ON journal_hands (room_id, finished_at);
+CREATE TABLE journal_commands (
+    hand_id BIGINT NOT NULL,
+    seq INTEGER NOT NULL,
+    at_ms BIGINT NOT NULL,
+    chair INTEGER NOT NULL,
+    sub_cmd INTEGER NOT NULL,
+    data TEXT NOT NULL,
+    PRIMARY KEY (hand_id, seq)
+);
+ALTER TABLE hands ADD COLUMN journal_id BIGINT;
+CREATE UNIQUE INDEX hands_journal ON hands (journal_id);
+)"},
     };
     return all;
 }
