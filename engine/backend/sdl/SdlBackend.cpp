@@ -11,12 +11,31 @@
 #include <set>
 #include <vector>
 
+#include "engine/backend/TextLines.h"
 #include "engine/core/Log.h"
 
 namespace tw {
 
 namespace {
 constexpr float kTextPixelsPerPoint = 2;
+
+// The text with its line breaks for a box `width` pixels wide, made by our own breaker so
+// that closing punctuation never starts a line (SDL_ttf would put a closing "…" alone).
+std::string wrappedText(TTF_Font* font, const std::string& utf8, int width) {
+    auto measure = [font](const std::string& run) {
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeUTF8(font, run.c_str(), &w, &h) != 0) return 0.0f;
+        return static_cast<float>(w);
+    };
+    const std::vector<std::string> lines = breakTextLines(utf8, static_cast<float>(width), measure);
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -479,7 +498,8 @@ TextureHandle SdlBackend::renderText(const std::string& utf8, const TextStyle& s
                     : style.hAlignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                : TTF_WRAPPED_ALIGN_CENTER;
         TTF_SetFontWrappedAlign(font, align);
-        text = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255},
+        const std::string shown = boxed ? wrappedText(font, utf8, boxW) : utf8;
+        text = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), SDL_Color{255, 255, 255, 255},
                                               boxed ? static_cast<Uint32>(boxW) : 0);
     }
     if (!boxed) {
