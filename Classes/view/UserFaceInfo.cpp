@@ -153,8 +153,11 @@ bool UserFaceInfo::initWithUser(GlobalUserData* user) {
     m_roundSprite->setVisible(false);
     addChild(m_roundSprite, 1);
 
-    tw::Label* name = tw::Label::create(nameOf(*user), "Helvetica", 10, tw::Size{60, 40},
-                                        tw::TextAlignment::Center);
+    // Centred both ways in its box, the name stands below the frame (the box reaches 7
+    // points into it).
+    tw::Label* name =
+        tw::Label::create(nameOf(*user), "Helvetica", 10, tw::Size{60, 40},
+                          tw::TextAlignment::Center, tw::VerticalTextAlignment::Center);
     name->setColor(tw::kColorWhite);
     name->setAnchorPoint(tw::Point{0.5f, 0});
     name->setPosition(16, -8);
@@ -248,8 +251,10 @@ void UserFaceInfo::showUserChat(const std::string& text) {
     }
     m_chatBubble->setVisible(true);
     m_chatBubble->removeAllChildren();
+    // Centred in height: one line sits in the middle of the bubble, two fill it.
     tw::Label* label =
-        tw::Label::create(text, "Helvetica", 14, tw::Size{180, 40}, tw::TextAlignment::Left);
+        tw::Label::create(text, "Helvetica", 14, tw::Size{180, 40}, tw::TextAlignment::Left,
+                          tw::VerticalTextAlignment::Center);
     label->setColor(tw::kColorWhite);
     label->setAnchorPoint(seat.textAnchor);
     label->setScale(seat.bubbleScale.x, seat.bubbleScale.y);

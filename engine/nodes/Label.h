@@ -27,6 +27,7 @@ class Label : public Sprite {
     const Size& getDimensions() const { return m_style.dimensions; }
     void setHorizontalAlignment(TextAlignment alignment);
     void setVerticalAlignment(VerticalTextAlignment alignment);
+    VerticalTextAlignment getVerticalAlignment() const { return m_style.vAlignment; }
 
   protected:
     const std::string& describedText() const override { return m_text; }

@@ -68,17 +68,17 @@ TEST_F(ClaimPromptTest, OfferedBitsEnableExactlyTheirButtons) {
 TEST_F(ClaimPromptTest, BarSlidesInByItsWidthAndOutToTheRightEdge) {
     EXPECT_TRUE(prompt->isHidden());
     EXPECT_EQ(prompt->getPosition(), tw::Point(480, 60));
-    EXPECT_EQ(prompt->backgroundSize(), tw::Size(300, 58));
+    EXPECT_EQ(prompt->backgroundSize(), tw::Size(364, 58));
     prompt->setHidden(false, 0x08);
     harness.advance(0.1);
-    EXPECT_GT(prompt->getPosition().x, 180.f);
+    EXPECT_GT(prompt->getPosition().x, 116.f);
     harness.advance(0.15);
-    EXPECT_EQ(prompt->getPosition(), tw::Point(180, 60));
+    EXPECT_EQ(prompt->getPosition(), tw::Point(116, 60));
     prompt->setHidden(false, 0x08);
     harness.advance(0.25);
-    EXPECT_EQ(prompt->getPosition(), tw::Point(-120, 60)) << "shown again: one width further";
+    EXPECT_EQ(prompt->getPosition(), tw::Point(-248, 60)) << "shown again: one width further";
     offer(0x40, 0x11, true);
-    EXPECT_EQ(prompt->getPosition(), tw::Point(180, 60)) << "a new offer comes in from the edge";
+    EXPECT_EQ(prompt->getPosition(), tw::Point(116, 60)) << "a new offer comes in from the edge";
     prompt->setHidden(true, 0);
     harness.advance(0.25);
     EXPECT_EQ(prompt->getPosition(), tw::Point(480, 60));

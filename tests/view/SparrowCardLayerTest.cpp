@@ -271,7 +271,7 @@ TEST_F(TableLayerTest, OfferCopiesItsFlagsIntoThePromptAndSlidesItIn) {
     EXPECT_EQ(prompt->operateCard(), 0x26);
     EXPECT_FALSE(prompt->isOwnTurn());
     EXPECT_FALSE(prompt->hasGangChoice());
-    EXPECT_EQ(prompt->getPosition(), tw::Point(480 - 300, 60));
+    EXPECT_EQ(prompt->getPosition(), tw::Point(480 - 364, 60));
 }
 
 TEST_F(TableLayerTest, ClaimResultShowsTheAnimationAndMovesTheTileIntoTheMeld) {

@@ -118,15 +118,18 @@ void makeMenuBackground(const Output& out) {
     c.save(out.path("HelloWorld.png"));
 }
 
-// Form screens: a calm background with a title band at the top for the scene's title.
+// Form screens: a calm background with a title band at the top for the scene's title. The
+// titles (size 20, 10 points below the top) end about 36 points down; the band's gold line
+// lies clear below them.
 void makeFormBackground(const Output& out, const char* name, const Color& tint) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
     radialFill(cr, kW / 2, kH / 2, 320, tint.lighter(0.08), night);
     feltGrain(cr, kW, kH, 5);
-    cairo_rectangle(cr, 0, 0, kW, 36);
-    fillVertical(cr, 0, 36, woodDark.lighter(0.15), woodDark.darker(0.3));
-    cairo_rectangle(cr, 0, 35, kW, 1.5);
+    const double band = 44;
+    cairo_rectangle(cr, 0, 0, kW, band);
+    fillVertical(cr, 0, band, woodDark.lighter(0.15), woodDark.darker(0.3));
+    cairo_rectangle(cr, 0, band - 1, kW, 1.5);
     setColor(cr, gold);
     cairo_fill(cr);
     c.save(out.path(name));

@@ -46,9 +46,10 @@ void makeTableButtons(const Output& out) {
     drawButtonPair(out, "settings", {40, 32, kSlate, "设置", 12});
     drawButtonPair(out, "back", {40, 32, redDark.lighter(0.2), "返回", 12});
     drawButtonPair(out, "kouCard", {90, 36, kPurple, "确认扣牌", 15});
-    // The result screen's two round buttons; the countdown digit sits on play-again's rim.
-    drawButtonPair(out, "leftover", {44, 44, kSlate, "离开", 13, true});
-    drawButtonPair(out, "playangin", {44, 44, kGreen, "继续", 13, true});
+    // The result screen's two round buttons, centred 20 points left of the countdown digit
+    // and 15 below it: at 34 points across the play-again plate stays clear of the digit.
+    drawButtonPair(out, "leftover", {34, 34, kSlate, "离开", 12, true});
+    drawButtonPair(out, "playangin", {34, 34, kGreen, "继续", 12, true});
     drawButtonPair(out, "xiangfan", {100, 34, kOrange, "襄阳话", 16});
     drawButtonPair(out, "putong", {100, 34, kBlue, "普通话", 16});
     drawButtonPair(out, "stustee", {480, 40, Color::hex(0x2B3A4A), "托管中 · 点击取消托管", 16});

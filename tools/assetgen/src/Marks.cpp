@@ -66,11 +66,13 @@ void drawHint(const Output& out, const std::string& name, const char* caption, c
     canvas.save(out.path(name));
 }
 
-// A plain panel: rounded, dark translucent with a gold rim.
+// A plain panel: rounded, dark translucent with a gold rim; `margin` leaves that many clear
+// points left and right of it in the picture.
 void drawPanel(const Output& out, const std::string& name, double w, double h, const Color& fill,
-               double radius) {
-    Canvas canvas(w, h);
+               double radius, double margin = 0) {
+    Canvas canvas(w + 2 * margin, h);
     cairo_t* cr = canvas.cr();
+    cairo_translate(cr, margin, 0);
     fillRounded(cr, 1, 2, w - 2, h - 2, radius, {0, 0, 0, 0.3});
     roundedRect(cr, 1, 1, w - 2, h - 3, radius);
     fillVertical(cr, 0, h, fill.lighter(0.08), fill.darker(0.15));
@@ -91,16 +93,20 @@ void makeResultMarks(const Output& out) {
     drawStamp(out, "zimo.png", "自摸", 52, 34, red, 18);
     drawStamp(out, "fangpao.png", "点炮", 52, 34, Color::hex(0x56677A), 18);
     drawStamp(out, "huangzhuang.png", "荒庄", 120, 56, Color::hex(0x7A5A2B), 34);
+    // The winner band stands at x = 23 of a row whose avatar reaches x = 46 and whose
+    // buttons begin at x = W - 62: the frame is drawn from 31 to 393 of its 434 points, so it
+    // runs between them and passes through neither.
+    const double bandLeft = 31, bandWidth = 362;
     Canvas band(434, 96);
     cairo_t* cr = band.cr();
-    roundedRect(cr, 1, 1, 432, 94, 12);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 434, 0);
+    roundedRect(cr, bandLeft + 1, 1, bandWidth - 2, 94, 12);
+    cairo_pattern_t* p = cairo_pattern_create_linear(bandLeft, 0, bandLeft + bandWidth, 0);
     cairo_pattern_add_color_stop_rgba(p, 0, gold.r, gold.g, gold.b, 0.45);
     cairo_pattern_add_color_stop_rgba(p, 1, gold.r, gold.g, gold.b, 0.05);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    strokeRounded(cr, 1.5, 1.5, 431, 93, 12, gold, 1.5);
+    strokeRounded(cr, bandLeft + 1.5, 1.5, bandWidth - 3, 93, 12, gold, 1.5);
     band.save(out.path("win_back.png"));
 }
 
@@ -120,23 +126,33 @@ void makeLoadMarks(const Output& out) {
     drawStamp(out, "state_houseFull_icon.png", "爆满", 44, 22, red, 13);
 }
 
-// A speech bubble with its tail at the lower left (the panel turns it for other seats).
+// A speech bubble with its tail at the left, low, pointing at the speaker (the panel turns
+// it for other seats). The body spans the whole height: the chat text box is centred on the
+// picture and two lines of it fill 40 of the 50 points.
 void drawBubble(const Output& out, const std::string& name, double w, double h) {
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
-    double body = h - 8;
-    roundedRect(cr, 1, 1, w - 2, body, 10);
-    cairo_move_to(cr, 14, body);
-    cairo_line_to(cr, 8, h - 1);
-    cairo_line_to(cr, 26, body);
+    const double tail = 8;
+    const double body = h - 2;
+    roundedRect(cr, tail + 1, 1, w - tail - 2, body, 10);
+    cairo_move_to(cr, tail + 1.5, h - 22);
+    cairo_line_to(cr, 1, h - 4);
+    cairo_line_to(cr, tail + 12, h - 1.6);
     cairo_close_path(cr);
     setColor(cr, {1, 1, 1, 0.92});
     cairo_fill_preserve(cr);
     setColor(cr, night);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    roundedRect(cr, 3, 3, w - 6, body - 4, 8);
-    setColor(cr, Color::hex(0x2B3A4A, 0.9));
+    const Color inner = Color::hex(0x2B3A4A, 0.9);
+    roundedRect(cr, tail + 3, 3, w - tail - 6, body - 4, 8);
+    setColor(cr, inner);
+    cairo_fill(cr);
+    cairo_move_to(cr, tail + 3.2, h - 19);
+    cairo_line_to(cr, 5, h - 5.5);
+    cairo_line_to(cr, tail + 10, h - 3.2);
+    cairo_close_path(cr);
+    setColor(cr, inner);
     cairo_fill(cr);
     canvas.save(out.path(name));
 }
@@ -165,7 +181,10 @@ void makeBubblesAndPanels(const Output& out) {
     drawPanel(out, "alertview_back.png", 280, 170, night, 14);
     drawPanel(out, "settings_back.png", 400, 250, night, 16);
     drawPanel(out, "message_back.png", 230, 30, Color::hex(0x000000, 0.6), 8);
-    drawPanel(out, "pengcard_back.png", 300, 58, Color::hex(0x000000, 0.55), 14);
+    // The claim bar always ends at the window's right edge; its clear right margin keeps
+    // the plate off the right seat's melds in the last 30 points (the left one centres
+    // the buttons on the plate).
+    drawPanel(out, "pengcard_back.png", 300, 58, Color::hex(0x000000, 0.55), 14, 32);
     drawPanel(out, "heapcard_back.png", 100, 30, Color::hex(0x000000, 0.55), 10);
 }
 

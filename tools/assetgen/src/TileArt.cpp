@@ -48,16 +48,19 @@ void drawUpright(cairo_t* cr, double w, double h, double depth, double radius, u
         return;
     }
     drawBody(cr, w, h, depth, radius);
-    double inset = angle == 0 ? std::max(2.5, w * 0.1) : 2.0;
+    // Side-seat faces are turned and only 17.5 points across: a thinner margin and bold
+    // sticks keep them readable.
+    const bool side = angle != 0;
+    double inset = side ? 1.5 : std::max(2.5, w * 0.1);
     double faceTall = h - depth - clearBelow;
-    double faceW = angle == 0 ? w - 2 * inset : faceTall - 2 * inset;
-    double faceH = angle == 0 ? faceTall - 2 * inset : w - 2 * inset;
+    double faceW = side ? faceTall - 2 * inset : w - 2 * inset;
+    double faceH = side ? w - 2 * inset : faceTall - 2 * inset;
     cairo_save(cr);
     // The face content is turned so it reads from the seat the tile belongs to.
     cairo_translate(cr, w / 2, faceTall / 2);
     cairo_rotate(cr, angle);
     cairo_translate(cr, -faceW / 2, -faceH / 2);
-    drawTileFaceContent(cr, tile, faceW, faceH);
+    drawTileFaceContent(cr, tile, faceW, faceH, side);
     cairo_restore(cr);
 }
 

@@ -26,8 +26,9 @@ constexpr uint8_t kFaceDownTile = 0x38;
 // dragons, 0x38 face down; 0 draws a blank face) with its cell's top-left corner at (x, y).
 void drawTile(cairo_t* cr, double x, double y, TileView view, uint8_t tile);
 
-// The face without body in a box of w x h points at the current origin, upright.
-void drawTileFaceContent(cairo_t* cr, uint8_t tile, double w, double h);
+// The face without body in a box of w x h points at the current origin, upright. `bold`
+// draws thicker, darker bamboo sticks for faces only a few points wide (the side seats).
+void drawTileFaceContent(cairo_t* cr, uint8_t tile, double w, double h, bool bold = false);
 
 // A frame of the shuffle animation: step 0 a blank standing face, step 6 the tile back.
 void drawShuffleFrame(cairo_t* cr, double x, double y, int step);

@@ -111,13 +111,22 @@ void drawDots(cairo_t* cr, int n, double w, double h) {
     for (const Mark& m : layout.marks) drawDot(cr, m.x * w, m.y * h, r, markColor(m.color, false));
 }
 
-// One bamboo stick: a rounded rod with joints at both ends and in the middle.
+// One bamboo stick: a rounded rod with joints at both ends and in the middle. A bold stick
+// (small faces) is a plain rod with a dark rim and a middle joint, which stays countable at
+// a few points wide.
 void drawStick(cairo_t* cr, double cx, double cy, double width, double length, double angle,
-               const Color& c) {
+               const Color& c, bool bold) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, angle);
     double x = -width / 2, y = -length / 2;
+    if (bold) {
+        fillRounded(cr, x, y, width, length, width * 0.45, c);
+        strokeRounded(cr, x, y, width, length, width * 0.45, c.darker(0.5), 0.45);
+        fillRounded(cr, x, -width * 0.2, width, width * 0.4, width * 0.2, c.darker(0.5));
+        cairo_restore(cr);
+        return;
+    }
     fillRounded(cr, x, y, width, length, width * 0.45, c);
     double joint = std::max(width * 0.28, 0.5);
     for (double t : {0.0, 0.5, 1.0}) {
@@ -194,7 +203,7 @@ void fillEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, double
 
 // The one of bamboo: the bird (幺鸡) on a bamboo perch, as on real tiles.
 void drawOneStick(cairo_t* cr, double w, double h) {
-    drawStick(cr, w * 0.5, h * 0.9, h * 0.09, w * 0.8, M_PI / 2, stickGreen);
+    drawStick(cr, w * 0.5, h * 0.9, h * 0.09, w * 0.8, M_PI / 2, stickGreen, false);
     for (double x : {0.46, 0.58}) {
         cairo_move_to(cr, x * w, h * 0.66);
         cairo_line_to(cr, x * w - w * 0.03, h * 0.86);
@@ -224,15 +233,22 @@ void drawOneStick(cairo_t* cr, double w, double h) {
     fillCircle(cr, w * 0.265, h * 0.34, w * 0.022, ink);
 }
 
-void drawSticks(cairo_t* cr, int n, double w, double h) {
+// Bold faces widen every stick by this factor (the layouts leave room between the sticks)
+// and deepen the colours, for tiles seen a few points wide.
+constexpr double kBoldStickWidth = 1.5;
+constexpr double kBoldDarken = 0.18;
+
+void drawSticks(cairo_t* cr, int n, double w, double h, bool bold) {
     if (n == 1) {
         drawOneStick(cr, w, h);
         return;
     }
     const StickLayout& layout = stickLayout(n);
+    double width = layout.width * w * (bold ? kBoldStickWidth : 1);
     for (const Mark& m : layout.marks) {
-        drawStick(cr, m.x * w, m.y * h, layout.width * w, layout.length * h, m.angle,
-                  markColor(m.color, true));
+        Color c = markColor(m.color, true);
+        if (bold) c = c.darker(kBoldDarken);
+        drawStick(cr, m.x * w, m.y * h, width, layout.length * h, m.angle, c, bold);
     }
 }
 
@@ -252,9 +268,9 @@ void drawWhiteDragon(cairo_t* cr, double w, double h) {
 
 }  // namespace
 
-void drawTileFaceContent(cairo_t* cr, uint8_t tile, double w, double h) {
+void drawTileFaceContent(cairo_t* cr, uint8_t tile, double w, double h, bool bold) {
     int suit = tile >> 4, value = tile & 0x0F;
-    if (suit == 1 && value >= 1 && value <= 9) drawSticks(cr, value, w, h);
+    if (suit == 1 && value >= 1 && value <= 9) drawSticks(cr, value, w, h, bold);
     if (suit == 2 && value >= 1 && value <= 9) drawDots(cr, value, w, h);
     if (tile == 0x35) drawDragonGlyph(cr, "中", dotRed, w, h);
     if (tile == 0x36) drawDragonGlyph(cr, "發", dotGreen, w, h);
