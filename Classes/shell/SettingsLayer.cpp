@@ -11,6 +11,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/Create.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Label.h"
@@ -50,6 +51,7 @@ bool SettingsLayer::initWithOver(bool isOverlay) {
     m_bIsLooken = settings.getBoolForKey(SettingKeys::kIsLooken, false);
     m_bIsChinese = settings.getBoolForKey(SettingKeys::kIsChinese, false);
     m_bIsStrongComputer = settings.getBoolForKey(SettingKeys::kIsStrongComputer, false);
+    m_bIsWaitHints = !settings.getBoolForKey(SettingKeys::kIsHideWaitHints, false);
     m_fMusicVolume = settings.getFloatForKey(SettingKeys::kMusicVolume, 0);
     m_fEffectsVolume = settings.getFloatForKey(SettingKeys::kEffectsVolume, 0);
     drawSettingsView();
@@ -93,6 +95,9 @@ void SettingsLayer::drawSettingsView() {
     addLabel("高手", ox + 285, 143);
     m_pStrongComputerItem =
         addCheckBox(ox + 320, 140, m_bIsStrongComputer, &SettingsLayer::checkStrongClick);
+    addLabel("听牌提示", ox + 110, 40);
+    m_pWaitHintsItem =
+        addCheckBox(ox + 180, 35, m_bIsWaitHints, &SettingsLayer::checkWaitHintsClick);
     if (m_bIsOverlay) addCloseButton();
 }
 
@@ -187,18 +192,25 @@ void SettingsLayer::checkStrongClick(tw::Ref* /*item*/) {
     showTick(m_pStrongComputerItem, m_bIsStrongComputer);
 }
 
+void SettingsLayer::checkWaitHintsClick(tw::Ref* /*item*/) {
+    m_bIsWaitHints = !m_bIsWaitHints;
+    showTick(m_pWaitHintsItem, m_bIsWaitHints);
+}
+
 void SettingsLayer::saveSettings() {
     tw::UserDefault& settings = tw::UserDefault::shared();
     settings.setBoolForKey(SettingKeys::kIsPower, m_bIsPower);
     settings.setBoolForKey(SettingKeys::kIsLooken, m_bIsLooken);
     settings.setBoolForKey(SettingKeys::kIsChinese, m_bIsChinese);
     settings.setBoolForKey(SettingKeys::kIsStrongComputer, m_bIsStrongComputer);
+    settings.setBoolForKey(SettingKeys::kIsHideWaitHints, !m_bIsWaitHints);
     settings.setFloatForKey(SettingKeys::kMusicVolume, m_fMusicVolume);
     settings.setFloatForKey(SettingKeys::kEffectsVolume, m_fEffectsVolume);
     if (GameApplication* app = GameApplication::shared()) {
         app->isChinese = m_bIsChinese;
         app->isPower = m_bIsPower;
     }
+    tw::NotificationCenter::shared().postNotification(SettingKeys::kSettingsSavedNotification);
 }
 
 tw::Rect SettingsLayer::getRect() const {

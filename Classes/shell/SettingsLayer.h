@@ -13,7 +13,8 @@ class Touch;
 class Slider;
 
 // The settings panel: sliders for the music and effect volumes and check boxes for the piano
-// notes, the vibration and the voice dialect (Mandarin or the regional dialect), stored in the
+// notes, the vibration, the voice dialect (Mandarin or the regional dialect), the computer
+// players' level and the wait hints beside the own hand, stored in the
 // stored settings. It sits inside the settings scene, or over a game table as an overlay that
 // grows in, and closes (saving) when the player touches outside it or its close mark. A slider
 // moves the live volume at once; the stored values are written when the panel saves.
@@ -39,6 +40,7 @@ class SettingsLayer : public tw::Layer {
     void checkPuTongClick(tw::Ref* item);
     void checkXiangYangClick(tw::Ref* item);
     void checkStrongClick(tw::Ref* item);
+    void checkWaitHintsClick(tw::Ref* item);
 
     // Stores the check states and the kept volumes and updates the application's copies.
     void saveSettings();
@@ -56,6 +58,7 @@ class SettingsLayer : public tw::Layer {
     bool isLookenOn() const { return m_bIsLooken; }
     bool isChineseOn() const { return m_bIsChinese; }
     bool isStrongComputerOn() const { return m_bIsStrongComputer; }
+    bool isWaitHintsOn() const { return m_bIsWaitHints; }
     float keptMusicVolume() const { return m_fMusicVolume; }
     float keptEffectsVolume() const { return m_fEffectsVolume; }
     Slider* getMusicSlider() const { return m_pMusicSlider; }
@@ -75,6 +78,7 @@ class SettingsLayer : public tw::Layer {
     bool m_bIsLooken = false;
     bool m_bIsChinese = false;
     bool m_bIsStrongComputer = false;
+    bool m_bIsWaitHints = true;
     bool m_bBuilding = false;  // sliders set up: their first value is not a player's change
     float m_fMusicVolume = 0;
     float m_fEffectsVolume = 0;
@@ -87,5 +91,6 @@ class SettingsLayer : public tw::Layer {
     tw::MenuItemSprite* m_pXiangYangItem = nullptr;
     tw::MenuItemSprite* m_pNormalComputerItem = nullptr;
     tw::MenuItemSprite* m_pStrongComputerItem = nullptr;
+    tw::MenuItemSprite* m_pWaitHintsItem = nullptr;
     tw::MenuItemLabel* m_pCloseItem = nullptr;  // overlay only
 };

@@ -164,9 +164,15 @@ void SparrowCardControl::attachAllSheets(int handZ) {
     attachSheet(m_openHandSheet, sideZOrder());
 }
 
+// The table layer works the wait hints out again after any change of the tiles shown.
+void SparrowCardControl::tilesChanged() {
+    if (m_tableLayer) m_tableLayer->waitHintsMayHaveChanged();
+}
+
 // ---- draws ------------------------------------------------------------------------------
 
 void SparrowCardControl::displayGameSendCard(tw::Node*, tw::Ref* data) {
+    tilesChanged();
     const int opened = m_bHandOpen ? tileCount(m_openHandSheet) : 0;
     const int n = tileCount(m_handSheet);
     if (n + opened >= m_fHandLimit) return;
@@ -232,6 +238,7 @@ void SparrowCardControl::playSendCardEffect() {
 }
 
 void SparrowCardControl::displayActiveOfWashCard(tw::Node*, tw::Ref* data) {
+    tilesChanged();
     auto* values = dynamic_cast<CardValueList*>(data);
     const std::size_t valueCount = values ? values->cards().size() : 0;
     std::size_t i = 0;
@@ -248,6 +255,7 @@ void SparrowCardControl::displayActiveOfWashCard(tw::Node*, tw::Ref* data) {
 // ---- own hand layout --------------------------------------------------------------------
 
 void SparrowCardControl::noSelectRecoveryLocation() {
+    tilesChanged();
     float base = m_fHandOffset;
     const std::vector<CardSprite*> opened = tilesBySlot(m_openHandSheet);
     if (!opened.empty()) {
@@ -334,6 +342,7 @@ void SparrowCardControl::arrangementCardsOfAndroid() {
 
 void SparrowCardControl::displayHandCard(const std::uint8_t* cards, int count,
                                          std::uint8_t drawnCard, bool isOpen) {
+    tilesChanged();
     m_bHandOpen = isOpen;
     m_handSheet->removeAllChildren();
     m_openHandSheet->removeAllChildren();
@@ -430,6 +439,7 @@ void SparrowCardControl::getGangCard(std::uint8_t* out, int& outCount,
 // ---- between hands ----------------------------------------------------------------------
 
 void SparrowCardControl::clearCardControl() {
+    tilesChanged();
     for (tw::SpriteBatchNode* sheet : {m_handSheet, m_discardSheet, m_meldSheet, m_openHandSheet}) {
         sheet->removeAllChildren();
     }

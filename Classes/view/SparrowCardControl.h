@@ -96,6 +96,7 @@ class SparrowCardControl : public tw::Ref {
 
   private:
     bool isOwn() const { return m_userType == SPARROW_USER_OWN; }
+    void tilesChanged();
     float initialHandOffset() const;
     // Tiles of a sheet sorted by slot.
     static std::vector<CardSprite*> tilesBySlot(tw::SpriteBatchNode* sheet);

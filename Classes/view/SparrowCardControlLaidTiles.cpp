@@ -73,6 +73,7 @@ int SparrowCardControl::discardZOrder(int slot, int countAfter) const {
 }
 
 void SparrowCardControl::displayCurrentOutCardWithCard(CardSprite* tile) {
+    tilesChanged();
     m_bCanDiscard = false;
     // A declared hand may discard a tile of its opened hand as well as the drawn one.
     if (!tile || (tile->getParent() != m_handSheet && tile->getParent() != m_openHandSheet)) {
@@ -100,6 +101,7 @@ void SparrowCardControl::displayCurrentOutCardWithCard(CardSprite* tile) {
 }
 
 void SparrowCardControl::displayOutCardWithCard(std::uint8_t card) {
+    tilesChanged();
     tw::Point start{0, 0};
     if (CardSprite* last = lastSlotTile(m_handSheet)) {
         start = last->getPosition();
@@ -167,6 +169,7 @@ void SparrowCardControl::showUnderOffLineCurrentOutCard(std::uint8_t) {
 }
 
 void SparrowCardControl::displayDiscardCard(const std::uint8_t* cards, int count) {
+    tilesChanged();
     m_discardSheet->removeAllChildren();
     attachSheet(m_discardSheet, 2);
     if (!cards) return;
@@ -252,6 +255,7 @@ void SparrowCardControl::playClaimVoice(std::uint8_t code, std::uint8_t card) co
 
 void SparrowCardControl::displayOperateResultWithProvider(tw::SpriteBatchNode* providerSheet,
                                                           std::uint8_t code, std::uint8_t card) {
+    tilesChanged();
     if (providerSheet == m_discardSheet) {
         if (code != kGang) {
             tw::log("SparrowCardControl: own-tile claim 0x%02x of 0x%02x ignored", code, card);
@@ -335,6 +339,7 @@ void SparrowCardControl::showOperateResultLocation(CardSprite* taken, int extra)
 }
 
 void SparrowCardControl::darkGangCard(std::uint8_t card) {
+    tilesChanged();
     attachSheet(m_meldSheet, sideZOrder());
     if (!m_bHandOpen) {
         if (isOwn()) {
@@ -361,6 +366,7 @@ void SparrowCardControl::darkGangCard(std::uint8_t card) {
 }
 
 void SparrowCardControl::caPaoCard(std::uint8_t card, int slot) {
+    tilesChanged();
     CardSprite* pung = getCardOfSheet(m_meldSheet, slot);
     if (!pung) return;
     const tw::Point t = pung->getPosition();
@@ -423,6 +429,7 @@ void SparrowCardControl::placeOpenTile(CardSprite* tile, int i, int zOrder) {
 }
 
 void SparrowCardControl::displayListenCard(const std::uint8_t* cards, int count) {
+    tilesChanged();
     attachSheet(m_openHandSheet, sideZOrder());
     m_openHandSheet->removeAllChildren();
     count = std::clamp(count, 0, 14);
@@ -466,6 +473,7 @@ void SparrowCardControl::redrawOpenedMelds() {
 // ---- reconnection -----------------------------------------------------------------------
 
 void SparrowCardControl::displayPengCard(const _CMD_WeaveItem* weaves, int count, bool isOpen) {
+    tilesChanged();
     m_meldSheet->removeAllChildren();
     attachSheet(m_meldSheet, sideZOrder());
     m_nMeldCount = 0;

@@ -26,6 +26,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/Create.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
 #include "engine/core/RefPtr.h"
 #include "engine/nodes/Animation.h"
@@ -97,10 +98,12 @@ bool SparrowCardLayer::init() {
     if (!m_operateControl) return false;
     addChild(m_operateControl, 7);
     m_operateControl->setHidden(true, 0);
+    createWaitHintStrip();
     return true;
 }
 
 SparrowCardLayer::~SparrowCardLayer() {
+    tw::NotificationCenter::shared().removeAllObservers(this);
     for (SparrowCardControl* display : {m_ownDisplay, m_leftDisplay, m_rightDisplay}) {
         if (display) display->release();
     }
@@ -235,6 +238,7 @@ void SparrowCardLayer::callbackMethod() {
 void SparrowCardLayer::gameStartByInfo(GameStartInfo* record) {
     if (!record) return;
     tw::RefPtr<GameStartInfo> keep(record);
+    setHandInPlay(true);
     showSiceAction();
     const int banker = convertUserChirdId(record->wBankerUser);
     const int n = banker == SPARROW_USER_OWN ? 14 : 13;
@@ -489,6 +493,7 @@ std::uint8_t SparrowCardLayer::analyseTingCardWithCurrentCard(std::uint8_t card)
 
 void SparrowCardLayer::showUserCardAfterGameEnd(tw::Node*, GameEndInfo* record) {
     if (!record) return;
+    setHandInPlay(false);
     for (int chair = 0; chair < 3; ++chair) openHandAtEnd(chair, record);
 }
 
@@ -551,6 +556,7 @@ void SparrowCardLayer::openHandAtEnd(int chair, GameEndInfo* record) {
 
 void SparrowCardLayer::recoverySceneUnderUserOffLine(GameStatusPlay* record) {
     if (!record) return;
+    setHandInPlay(true);
     for (int chair = 0; chair < 3; ++chair) {
         const bool current = chair == record->wCurrentUser;
         const int seat = convertUserChirdId(chair);
@@ -598,6 +604,7 @@ void SparrowCardLayer::clearCardLayer() {
     m_nKouCandidateCount = 0;
     m_nKouCount = 0;
     m_bListenDiscarding = false;
+    setHandInPlay(false);
     hideListenCardNotify();
     clearSelection();
     m_ownDisplay->clearCardControl();

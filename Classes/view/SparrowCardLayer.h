@@ -28,6 +28,7 @@ class GameStartInfo;
 class GameStatusPlay;
 class OperateNofifyControl;
 class SparrowCardControl;
+class WaitHintStrip;
 
 // SparrowCardLayer is the middle of the table on screen. It owns the three seat tile displays,
 // the claim prompt, the dice and the deal, the wall count, and the shared sprites with which
@@ -98,6 +99,13 @@ class SparrowCardLayer : public tw::Layer {
     tw::Sprite* actionSprite() const { return m_actionSprite; }
     tw::Sprite* heapPanel() const { return m_heapPanel; }
     int heapCount() const { return m_nHeapCount; }
+    WaitHintStrip* waitHintStrip() const { return m_waitHintStrip; }
+
+    // ---- The wait hints beside the own hand; defined in SparrowCardLayerWaitHints.cpp. ----
+    // A seat display's tiles, the raised tile or a setting changed: the strip is worked out
+    // again once, before the next frame.
+    void waitHintsMayHaveChanged();
+    void refreshWaitHints();
 
   protected:
     // Selection state of the own player's touches.
@@ -122,6 +130,8 @@ class SparrowCardLayer : public tw::Layer {
     void runSelfOffer(std::uint8_t card, std::uint8_t mask, bool multiGang, float delay);
     void placeAtSeat(tw::Node* node, int viewSeat) const;
     void setHeapIconFrame(int frame);
+    void createWaitHintStrip();
+    void setHandInPlay(bool inPlay);
     void openHandAtEnd(int chair, GameEndInfo* record);
     int meldRecords(tagWeaveItem* weaves) const;
     std::uint16_t ownChair() const;
@@ -139,6 +149,8 @@ class SparrowCardLayer : public tw::Layer {
     tw::Sprite* m_heapPanel = nullptr;
     tw::Texture2D* m_heapIconTexture = nullptr;
     int m_nHeapCount = kFullWall;
+    WaitHintStrip* m_waitHintStrip = nullptr;  // a child
+    bool m_bHandInPlay = false;
 
     // ---- The own player's touches, the ready-hand and kong selections and auto-play;
     // defined in SparrowCardLayerTouch.cpp. ----

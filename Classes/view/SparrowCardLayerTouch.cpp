@@ -93,6 +93,7 @@ CardSprite* SparrowCardLayer::getBatchNodeWithPoint(const tw::Point& point) {
 void SparrowCardLayer::touchesBegan(const std::vector<tw::Touch*>& touches) {
     if (touches.empty()) return;
     touchBeganAt(convertToNodeSpace(touches.front()->getLocation()));
+    waitHintsMayHaveChanged();
 }
 
 void SparrowCardLayer::touchBeganAt(const tw::Point& point) {
@@ -145,6 +146,7 @@ void SparrowCardLayer::touchesMoved(const std::vector<tw::Touch*>& touches) {
         m_ownDisplay->activeSpriteMove(tile);
         tile->setActice(true);
     }
+    waitHintsMayHaveChanged();
 }
 
 void SparrowCardLayer::pickKouCard(CardSprite* tile) {

@@ -17,6 +17,10 @@ inline constexpr const char* kIsLooken = "isLooken";
 inline constexpr const char* kDriverInfo = "driverInfo";
 // The offline game's computer players: false normal (普通), true strong (高手).
 inline constexpr const char* kIsStrongComputer = "isStrongComputer";
+// The wait hints beside the own hand: false shown (the default), true hidden.
+inline constexpr const char* kIsHideWaitHints = "isHideWaitHints";
+// Posted (no object) after the settings panel has stored its values.
+inline constexpr const char* kSettingsSavedNotification = "SETTINGS_SAVED";
 // Host (optionally "host:port") of the device registration server; empty: no registration.
 inline constexpr const char* kRegistrationHost = "registrationHost";
 

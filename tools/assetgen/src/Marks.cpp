@@ -188,6 +188,28 @@ void makeBubblesAndPanels(const Output& out) {
     drawPanel(out, "heapcard_back.png", 100, 30, Color::hex(0x000000, 0.55), 10);
 }
 
+// A blank key of the keyboard, ivory with a shaded lower edge; the game writes the key's
+// name over it.
+void drawKeyCap(const Output& out, const std::string& name, double w, double h) {
+    Canvas canvas(w, h);
+    cairo_t* cr = canvas.cr();
+    fillRounded(cr, 0.5, 1.5, w - 1, h - 2, 4, ivoryEdge.darker(0.25));
+    roundedRect(cr, 0.5, 0.5, w - 1, h - 3, 4);
+    fillVertical(cr, 0, h - 3, white, ivoryShade);
+    strokeRounded(cr, 0.8, 0.8, w - 1.6, h - 3.6, 3.6, ivoryEdge, 0.8);
+    canvas.save(out.path(name));
+}
+
+// The wait hint strip's plate (drawn for the tallest strip: a caption and five rows of two
+// waits) and the
+// keyboard's help panel with its key caps.
+void makeHintAndKeyPanels(const Output& out) {
+    drawPanel(out, "waithint_back.png", 60, 132, Color::hex(0x000000, 0.6), 8);
+    drawPanel(out, "keyhelp_back.png", 400, 270, night, 16);
+    drawKeyCap(out, "keycap_icon.png", 30, 20);
+    drawKeyCap(out, "keycap_wide.png", 62, 20);
+}
+
 void makeFormParts(const Output& out) {
     Canvas field(125, 23);
     fillRounded(field.cr(), 0.5, 0.5, 124, 22, 4, white);
@@ -225,6 +247,7 @@ void makeMarks(const Output& out) {
     makeLoadMarks(out);
     makeBubblesAndPanels(out);
     makeFormParts(out);
+    makeHintAndKeyPanels(out);
     drawTitleBar(out);
 }
 
