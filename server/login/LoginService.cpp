@@ -24,6 +24,7 @@ LoginService::LoginService(Database& database, const LoginSettings& settings, co
       m_clock(clock),
       m_accounts(database),
       m_rooms(database),
+      m_hasher(settings.hashCost),
       m_throttle(settings.throttle) {}
 
 bool LoginService::isValidName(const std::string& utf8Name) {

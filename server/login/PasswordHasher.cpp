@@ -6,7 +6,7 @@
 
 namespace tw::server {
 
-PasswordHasher::PasswordHasher() {
+PasswordHasher::PasswordHasher(Cost cost) : m_cost(cost) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
     unsigned char seed[16];
     randombytes_buf(seed, sizeof(seed));
@@ -17,8 +17,10 @@ PasswordHasher::PasswordHasher() {
 
 std::string PasswordHasher::hash(std::string_view digest) const {
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, digest.data(), digest.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE,
+    const bool least = m_cost == Cost::Least;
+    const auto operations = least ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const auto memory = least ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    if (crypto_pwhash_str_alg(out, digest.data(), digest.size(), operations, memory,
                               crypto_pwhash_ALG_ARGON2ID13) != 0) {
         throw std::runtime_error("out of memory while hashing a password");
     }

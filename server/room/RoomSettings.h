@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "server/login/PasswordHasher.h"
 #include "server/room/RoomTableSettings.h"
 
 namespace tw::server {
@@ -29,6 +30,8 @@ struct RoomSettings {
     double chatPerSecond = 2.0;
     // Shown in every client's marquee after its logon; empty: none.
     std::string welcome;
+    // What checking a logon against a missing account costs (tests may make it cheap).
+    PasswordHasher::Cost hashCost = PasswordHasher::Cost::Interactive;
 };
 
 }  // namespace tw::server

@@ -19,7 +19,15 @@ constexpr std::uint32_t kFixedKey = 0x13572468;
 
 }  // namespace
 
-RawClient::RawClient(std::uint16_t port) : m_cipher([] { return kFixedKey; }) {
+RawClient::RawClient() : m_cipher([] { return kFixedKey; }) {}
+
+std::unique_ptr<RawClient> RawClient::overSocket(int fd) {
+    std::unique_ptr<RawClient> client(new RawClient());
+    client->m_fd = fd;
+    return client;
+}
+
+RawClient::RawClient(std::uint16_t port) : RawClient() {
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

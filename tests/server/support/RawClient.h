@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,8 @@ class RawClient {
     using Packet = ServerPacketCodec::Packet;
 
     explicit RawClient(std::uint16_t port);
+    // Over a socket already connected (one end of a socket pair); the client owns it.
+    static std::unique_ptr<RawClient> overSocket(int fd);
     ~RawClient();
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
@@ -38,6 +41,7 @@ class RawClient {
     bool isOpenNow();
 
   private:
+    RawClient();
     bool receive(bool wait);
     std::optional<Packet> takePacket();
 
