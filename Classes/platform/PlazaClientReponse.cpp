@@ -9,6 +9,7 @@
 #include "Classes/platform/WirePayload.h"
 #include "Classes/platform/WireText.h"
 #include "Classes/rules/RuleConstants.h"
+#include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Precondition.h"
 #include "engine/storage/UserDefault.h"
@@ -138,8 +139,12 @@ void PlazaClientReponse::InsertServerItemToList(const tagGameServer* pServers, s
         }
         if (index < m_pServerList->count()) {
             m_pServerList->replace(index, pInfo.get());
-        } else {
+        } else if (m_pServerList->count() < kMaxServers) {
             m_pServerList->append(pInfo.get());
+        } else if (!m_bListOverflowLogged) {
+            m_bListOverflowLogged = true;
+            tw::log("%s: the server list holds %zu rooms; further rooms are dropped", kSource,
+                    kMaxServers);
         }
     }
 }

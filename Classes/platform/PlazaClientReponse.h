@@ -16,11 +16,15 @@ using GameServerList = RecordList<GameServerInfo>;
 
 // The login client's response handler: checks each answer of the login server, updates the
 // own user record and the stored login settings on success, collects the room servers (a
-// later entry with the same server id replaces the earlier one in place) and reports the
+// later entry with the same server id replaces the earlier one in place; at most kMaxServers
+// rooms, so that a hostile server cannot fill the memory and the room pages) and reports the
 // outcome with the login notifications. Main commands other than 1, 2 and 3 break the
 // protocol; short or malformed logon and list payloads are ignored.
 class PlazaClientReponse : public ClientReponseDelegate {
   public:
+    // Rooms the list holds; entries for further server ids are dropped (64 pages of four).
+    static constexpr std::size_t kMaxServers = 256;
+
     explicit PlazaClientReponse(PlazaClientRequest* pRequest) : m_pRequest(pRequest) {}
 
     bool OnEventTCPSocketReadWithCommand(CMD_Command Command, void* pData,
@@ -42,6 +46,7 @@ class PlazaClientReponse : public ClientReponseDelegate {
     void closeConnection();
 
     PlazaClientRequest* m_pRequest;
+    bool m_bListOverflowLogged = false;
     tw::RefPtr<GameServerList> m_pServerList =
         tw::RefPtr<GameServerList>::adopt(new GameServerList);
 };

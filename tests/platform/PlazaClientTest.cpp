@@ -301,4 +301,27 @@ TEST_F(PlazaClientReponseTest, MalformedListPayloadIsIgnored) {
     EXPECT_EQ(request->getResponse()->getServerList()->count(), 0u);
 }
 
+// A server that lists rooms without end fills neither the memory nor the room pages: the
+// list stops growing at its bound, once logged, while known rooms are still updated.
+TEST_F(PlazaClientReponseTest, TheServerListIsBounded) {
+    connect();
+    const std::size_t cap = PlazaClientReponse::kMaxServers;
+    const std::size_t perPacket = (SOCKET_PACKET - SOCKET_HEAD_SIZE) / 180;
+    std::uint16_t next = 1;
+    while (next <= cap + 100) {
+        std::vector<WireBytes> entries;
+        for (std::size_t i = 0; i < perPacket; ++i, ++next)
+            entries.push_back(serverEntry(next, "房"));
+        EXPECT_TRUE(feed(2, 103, concat(entries)));
+    }
+    EXPECT_TRUE(feed(2, 103, concat({serverEntry(7, "七号", 7777), serverEntry(60000, "晚到")})));
+    const GameServerList* list = request->getResponse()->getServerList();
+    ASSERT_EQ(list->count(), cap);
+    EXPECT_EQ(list->at(0)->wServerID, 1);
+    EXPECT_EQ(list->at(cap - 1)->wServerID, cap);
+    EXPECT_STREQ(list->at(6)->szServerName, "七号");
+    EXPECT_EQ(list->at(6)->wServerPort, 7777);
+    EXPECT_EQ(log.count("further rooms are dropped"), 1u);
+}
+
 }  // namespace
