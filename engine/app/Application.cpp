@@ -65,7 +65,6 @@ int Application::run(int argc, const char* const* argv) {
     LaunchOptions::describe(app, m_options);
     describeOptions(app);
     if (std::optional<int> status = parseCommandLine(app, argc, argv)) return *status;
-    m_options.keepRest(app);
     if (m_options.seeded) seedRandom(m_options.seed);
     StopSignals stopSignals;
     if (!m_options.screenshotFile.empty()) return runVirtual(true);

@@ -71,7 +71,6 @@ CLI::Option* addReadOption(CLI::App& app, const std::string& name, const std::st
 }  // namespace
 
 void LaunchOptions::describe(CLI::App& app, LaunchOptions& options) {
-    app.allow_extras();
     app.add_flag("--headless", options.headless, "no window and no sound, on a virtual clock")
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     addReadOption(app, "--scale", "N", "a number above 0 up to 8", "window size in design sizes",
@@ -128,8 +127,6 @@ void LaunchOptions::describe(CLI::App& app, LaunchOptions& options) {
         ->allow_extra_args(false);
 }
 
-void LaunchOptions::keepRest(const CLI::App& app) { rest = app.remaining(); }
-
 bool LaunchOptions::parse(int argc, const char* const* argv, LaunchOptions& options,
                           std::string& error) {
     options = LaunchOptions();
@@ -143,7 +140,6 @@ bool LaunchOptions::parse(int argc, const char* const* argv, LaunchOptions& opti
         error = commandLineErrorText(failure);
         return false;
     }
-    options.keepRest(app);
     return true;
 }
 

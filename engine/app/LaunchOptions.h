@@ -17,7 +17,8 @@ namespace tw {
 // --seed S, --screenshot FILE --at SECONDS with any number of --click X,Y@T (a tap at design
 // point X,Y at virtual time T seconds) and --type TEXT@T (TEXT typed into the text field that
 // has the keyboard at T). Read through CLI11 like every program's arguments;
-// each option but --click and --type may be given once. Unknown arguments are left for the program.
+// each option but --click and --type may be given once. The program adds its own options to
+// the same parser; an argument neither knows is refused.
 struct LaunchOptions {
     struct Click {
         Point location;
@@ -38,12 +39,9 @@ struct LaunchOptions {
         double time = 0;
     };
     std::vector<Typing> typings;
-    std::vector<std::string> rest;
 
-    // Adds the engine's options to app, which then leaves unknown arguments in
-    // app.remaining() (collect them with keepRest after parsing).
+    // Adds the engine's options to app.
     static void describe(CLI::App& app, LaunchOptions& options);
-    void keepRest(const CLI::App& app);
 
     // Fills `options`; false with a one-line message in `error` for a malformed option or
     // for --help (whose usage run() prints).

@@ -19,6 +19,9 @@ std::optional<int> parseChecked(CLI::App& app, const std::function<void()>& pars
     try {
         parse();
         return std::nullopt;
+    } catch (const CLI::CallForVersion& version) {
+        std::cout << version.what() << std::endl;
+        return 0;
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help() << std::flush;
         return 0;
@@ -54,6 +57,10 @@ std::string commandLineErrorText(const CLI::Error& error) {
 }
 
 std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std::string>& args) {
+    if (app.get_option_no_throw("--version") == nullptr) {
+        app.set_version_flag("--version", app.get_name() + " " + TW_VERSION,
+                             "prints the program's version and exits");
+    }
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     return parseChecked(app, [&] { app.parse(reversed); });

@@ -10,7 +10,8 @@
 namespace tw {
 
 // Every program reads its arguments through CLI11 with the same conventions: `--help` prints
-// the usage on standard output and exits 0; a bad command line prints one line
+// the usage on standard output and exits 0, `--version` prints "PROGRAM VERSION" (the
+// project's version) and exits 0; a bad command line prints one line
 // "PROGRAM: reason" on standard error and exits 2; an answer that cannot be written to
 // standard output (a full disk, a closed pipe) exits 1.
 constexpr int kExitWriteFailed = 1;

@@ -18,7 +18,7 @@ TEST(LaunchOptionsParse, ScreenshotWithClicksSeedAndScale) {
     LaunchOptions options;
     std::string error;
     ASSERT_TRUE(parse({"--screenshot", "out.png", "--at", "2.5", "--click", "240,160@1", "--click",
-                       "10.5,20@0.25", "--seed", "7", "--scale", "1", "--extra"},
+                       "10.5,20@0.25", "--seed", "7", "--scale", "1"},
                       options, error))
         << error;
     EXPECT_EQ(options.screenshotFile, "out.png");
@@ -29,7 +29,6 @@ TEST(LaunchOptionsParse, ScreenshotWithClicksSeedAndScale) {
     EXPECT_TRUE(options.seeded);
     EXPECT_EQ(options.seed, 7u);
     EXPECT_FLOAT_EQ(options.scale, 1);
-    EXPECT_EQ(options.rest, (std::vector<std::string>{"--extra"}));
 }
 
 TEST(LaunchOptionsParse, TypedTextKeepsEverythingBeforeTheLastAt) {
@@ -40,7 +39,6 @@ TEST(LaunchOptionsParse, TypedTextKeepsEverythingBeforeTheLastAt) {
     EXPECT_EQ(options.typings[0].text, "me@home中");
     EXPECT_DOUBLE_EQ(options.typings[0].time, 2.5);
     EXPECT_EQ(options.typings[1].text, "");
-    EXPECT_TRUE(options.rest.empty());
 }
 
 TEST(LaunchOptionsParse, DefaultsAreAWindowAtTwiceTheDesignSize) {
@@ -100,16 +98,21 @@ TEST(LaunchOptionsParse, SizeGivesTheWindowsPixelsInsteadOfTheScale) {
     EXPECT_EQ(options.windowWidth, 0) << "without --size the scale decides";
 }
 
-TEST(LaunchOptionsParse, ArgumentsForTheProgramStayInOrder) {
-    LaunchOptions options;
-    std::string error;
-    ASSERT_TRUE(parse(
-        {"--settings", "/tmp/s", "--headless", "--click", "1,2@0", "--click", "3,4@1", "other"},
-        options, error))
-        << error;
-    EXPECT_TRUE(options.headless);
-    EXPECT_EQ(options.clicks.size(), 2u);
-    EXPECT_EQ(options.rest, (std::vector<std::string>{"--settings", "/tmp/s", "other"}));
+// An argument no option takes is a mistake to report, not one to skip: a misspelt option
+// would otherwise change nothing without a word.
+TEST(LaunchOptionsParse, ArgumentsNoOptionTakesAreRefused) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--headless", "other"},
+        {"--bogus"},
+        {"--click", "1,2@0", "3,4@1"},
+        {"-x"},
+    };
+    for (const auto& args : cases) {
+        LaunchOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(args, options, error)) << args.back();
+        EXPECT_NE(error.find(args.back()), std::string::npos) << error;
+    }
 }
 
 // A program that must not get as far as its first frame.
@@ -131,6 +134,11 @@ TEST(LaunchOptionsRun, HelpPrintsTheUsageAndExitsZeroABadOptionExitsTwo) {
         {{"tilewright", "--help"}, 0, "--screenshot", ""},
         {{"tilewright", "--scale", "9"}, 2, "", "tilewright: --scale: wants a number above 0"},
         {{"tilewright", "--seed"}, 2, "", "tilewright: --seed: 1 required N missing"},
+        {{"tilewright", "--headles"},
+         2,
+         "",
+         "tilewright: The following argument was not expected: --headles (see tilewright --help)"},
+        {{"tilewright", "--version"}, 0, "tilewright ", ""},
     };
     for (const Case& c : cases) {
         NeverLaunched app;
@@ -140,6 +148,9 @@ TEST(LaunchOptionsRun, HelpPrintsTheUsageAndExitsZeroABadOptionExitsTwo) {
         const std::string out = testing::internal::GetCapturedStdout();
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, c.status) << c.args[1];
+        if (c.status == 2) {
+            EXPECT_EQ(out, "") << c.args[1];
+        }
         EXPECT_NE(out.find(c.out), std::string::npos) << out;
         EXPECT_NE(err.find(c.err), std::string::npos) << err;
     }

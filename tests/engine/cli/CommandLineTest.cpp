@@ -57,7 +57,7 @@ TEST(CommandLine, AnOptionGivenTwiceIsRefused) {
     EXPECT_THROW(app.parse(std::vector<std::string>{"2", "--n", "1", "--n"}), CLI::ParseError);
 }
 
-TEST(CommandLine, HelpExitsZeroAndAnErrorTwoWithOneLine) {
+TEST(CommandLine, HelpAndVersionExitZeroAndAnErrorTwoWithOneLine) {
     struct Case {
         std::vector<std::string> args;
         std::optional<int> status;
@@ -70,6 +70,8 @@ TEST(CommandLine, HelpExitsZeroAndAnErrorTwoWithOneLine) {
         {{"--count", "x"}, kExitUsage, "", "prog: --count: wants a whole number from 0 to 9"},
         {{"--count"}, kExitUsage, "", "prog: --count: 1 required N missing"},
         {{"--bogus"}, kExitUsage, "", "prog: The following argument was not expected: --bogus"},
+        {{"--version"}, 0, std::string("prog ") + TW_EXPECTED_VERSION + "\n", ""},
+        {{"--count", "3", "--version"}, 0, "prog ", ""},
     };
     for (const Case& c : cases) {
         CLI::App app("A test program.", "prog");

@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (tw::LaunchOptions::parse(static_cast<int>(argv.size()), argv.data(), options, error)) {
         if (options.scale <= 0 || options.scale > 8 || options.screenshotAt < 0) std::abort();
-        if (options.rest.size() > args.size()) std::abort();
         for (const tw::LaunchOptions::Click& click : options.clicks) {
             if (!(click.time >= 0)) std::abort();
         }
