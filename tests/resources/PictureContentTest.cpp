@@ -184,5 +184,21 @@ TEST(Pictures, KeepBackHintLeavesTheConfirmButtonClear) {
     EXPECT_GT(coverage(hint, {0, 0, hint.width / 2, hint.height}), 0.5);
 }
 
+// The form screens put their title (size 20, whose line is 29 points high) 10 points below
+// the top of "register_back.png"; the gold line that ends the title band lies below it.
+TEST(Pictures, FormTitleBandEndsBelowTheTitle) {
+    Rgba p = load("register_back.png");
+    ASSERT_FALSE(p.pixels.empty());
+    const double titleBottom = 10 + 20 * 1.45;
+    const uint32_t x = p.width / 2;
+    uint32_t line = 0;
+    for (uint32_t y = 0; y < p.height / 2 && line == 0; ++y) {
+        const uint8_t* rgb = &p.pixels[(y * p.width + x) * 4];
+        if (rgb[0] > 200 && rgb[1] > 150 && rgb[2] < 120) line = y;
+    }
+    ASSERT_GT(line, 0u) << "no gold line in the upper half";
+    EXPECT_GT(line / 2.0, titleBottom + 2);
+}
+
 }  // namespace
 }  // namespace tw::resources
