@@ -126,33 +126,36 @@ void makeLoadMarks(const Output& out) {
     drawStamp(out, "state_houseFull_icon.png", "爆满", 44, 22, red, 13);
 }
 
-// A speech bubble with its tail at the left, low, pointing at the speaker (the panel turns
+// The outline of a speech bubble: a rounded box from (x0, y0) to (x1, y1) whose lower left
+// corner runs out into a tail with its tip at (tipX, tipY), leaving the left side at `tailTop`
+// and coming back along the bottom at `tailEnd`.
+void bubblePath(cairo_t* cr, double x0, double y0, double x1, double y1, double r, double tipX,
+                double tipY, double tailTop, double tailEnd) {
+    cairo_new_path(cr);
+    cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 1.5 * M_PI);
+    cairo_arc(cr, x1 - r, y0 + r, r, 1.5 * M_PI, 2 * M_PI);
+    cairo_arc(cr, x1 - r, y1 - r, r, 0, 0.5 * M_PI);
+    cairo_line_to(cr, tailEnd, y1);
+    cairo_line_to(cr, tipX, tipY);
+    cairo_line_to(cr, x0, tailTop);
+    cairo_close_path(cr);
+}
+
+// A speech bubble with its tail at the lower left, pointing at the speaker (the panel turns
 // it for other seats). The body spans the whole height: the chat text box is centred on the
 // picture and two lines of it fill 40 of the 50 points.
 void drawBubble(const Output& out, const std::string& name, double w, double h) {
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
-    const double tail = 8;
-    const double body = h - 2;
-    roundedRect(cr, tail + 1, 1, w - tail - 2, body, 10);
-    cairo_move_to(cr, tail + 1.5, h - 22);
-    cairo_line_to(cr, 1, h - 4);
-    cairo_line_to(cr, tail + 12, h - 1.6);
-    cairo_close_path(cr);
+    const double left = 9;
+    bubblePath(cr, left, 1, w - 1, h - 1, 10, 1, h - 2, h - 18, left + 14);
     setColor(cr, {1, 1, 1, 0.92});
     cairo_fill_preserve(cr);
     setColor(cr, night);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    const Color inner = Color::hex(0x2B3A4A, 0.9);
-    roundedRect(cr, tail + 3, 3, w - tail - 6, body - 4, 8);
-    setColor(cr, inner);
-    cairo_fill(cr);
-    cairo_move_to(cr, tail + 3.2, h - 19);
-    cairo_line_to(cr, 5, h - 5.5);
-    cairo_line_to(cr, tail + 10, h - 3.2);
-    cairo_close_path(cr);
-    setColor(cr, inner);
+    bubblePath(cr, left + 2, 3, w - 3, h - 3, 8, 5, h - 4, h - 17, left + 12);
+    setColor(cr, Color::hex(0x2B3A4A, 0.9));
     cairo_fill(cr);
     canvas.save(out.path(name));
 }
