@@ -15,6 +15,7 @@
 #include "Classes/platform/WireText.h"
 #include "Classes/scenes/NetwrokProcessCenter.h"
 #include "Classes/widgets/AlertView.h"
+#include "Classes/table/FairDealNotice.h"
 #include "Classes/table/GameEndInfo.h"
 #include "Classes/table/GameListenCard.h"
 #include "Classes/table/GameOperateNotify.h"
@@ -250,7 +251,9 @@ void NetwrokProcessCenter::tabaleSystemMessage(GameMessage* message) {
     if (type & kMessageBoxBit) {
         showAlert("系统消息", content, kTagMessage, false);
     } else if (type & kMarqueeBit) {
-        addToMarquee(content);
+        // The room's commitment to a hand's seed, and the seed, scroll by in short form.
+        const auto notice = FairDealNotice::parse(content);
+        addToMarquee(notice ? notice->shortText() : content);
     }
 }
 

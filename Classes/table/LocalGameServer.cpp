@@ -62,15 +62,13 @@ void LocalGameServer::repositTableFrameSink() {
 }
 
 void LocalGameServer::OnEventGameStart() {
-    m_scheduler.unscheduleAllForTarget(this);
-    repositTableFrameSink();
-    m_gameLogic->randCardData(m_cbWallCard, MAX_REPERTORY);
-    dealFromWall();
+    startHand(dealForSeed(HandSeed::fresh(), m_wBankerUser));
 }
 
 void LocalGameServer::startHand(const HandDeal& deal) {
     m_scheduler.unscheduleAllForTarget(this);
     repositTableFrameSink();
+    m_handSeed = deal.seed;
     std::memcpy(m_cbWallCard, deal.cbWallCard, sizeof(m_cbWallCard));
     if (deal.wBankerUser < GAME_PLAYER) m_wBankerUser = deal.wBankerUser;
     dealFromWall();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/rules/HandSeed.h"
 #include "Classes/rules/LocalGameLogic.h"
 #include "Classes/table/ComputerPlayerLevel.h"
 #include "Classes/table/GameCommandTarget.h"
@@ -48,10 +49,13 @@ class LocalGameServer : public tw::Ref, public GameCommandTarget {
 
     // Hand start and tile flow.
     void repositTableFrameSink();
+    // Deals a hand from a fresh seed (HandSeed::fresh, through dealForSeed).
     void OnEventGameStart();
     // Starts a hand on a given deal (its wall and banker) instead of a fresh shuffle: the same
     // deal and the same seat commands in the same order always play the same hand.
     void startHand(const HandDeal& deal);
+    // The seed the running (or last) hand was dealt from.
+    const HandSeed& getHandSeed() const { return m_handSeed; }
     bool OnGameWithCommand(WORD wSubCmdID, const void* pData, WORD wDataSize,
                            WORD wChairID) override;
     bool OnUserOutCard(WORD wChairID, BYTE cbCardData);
@@ -154,6 +158,7 @@ class LocalGameServer : public tw::Ref, public GameCommandTarget {
     // Kept from hand to hand.
     WORD m_wBankerUser = INVALID_CHAIR;
     LONG m_lCellScore = 100;
+    HandSeed m_handSeed;
     tw::RefPtr<LocalGameLogic> m_gameLogic;
     LocalGameServerDelegate* m_pSeat[GAME_PLAYER] = {};
     tw::RefPtr<LocalGameAIProcess> m_pAIProcess[GAME_PLAYER];

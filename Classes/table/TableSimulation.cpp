@@ -30,6 +30,7 @@ bool TableSimulation::playHand(HandResult& result) {
     }
     result.pGameEnd = m_pGameEnd;
     result.cbLeftCardCount = m_pServer->getLeftCardCount();
+    result.seed = m_pServer->getHandSeed();
     return true;
 }
 

@@ -18,11 +18,13 @@
 // its decisions. Used by the simulator program, the benchmarks and the property tests.
 class TableSimulation : public LocalGameServerDelegate {
   public:
-    // What one hand came to: its banker, its hand record and the tiles left in the wall.
+    // What one hand came to: its banker, its hand record, the tiles left in the wall and the
+    // seed it was dealt from.
     struct HandResult {
         WORD wBankerUser = INVALID_CHAIR;
         tw::RefPtr<GameEndInfo> pGameEnd;
         BYTE cbLeftCardCount = 0;
+        HandSeed seed;
     };
 
     // Computer players of the given levels on chairs 0, 1 and 2 (all normal by default).

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Classes/table/HandLine.h"
 #include "Classes/table/TableSimulation.h"
 #include "apps/tilewright-sim/SimulatorOptions.h"
 #include "engine/cli/CommandLine.h"
@@ -34,27 +35,14 @@ std::string jsonArray(const T (&values)[GAME_PLAYER]) {
     return text + "]";
 }
 
-std::string winnersOf(const GameEndInfo& end) {
-    std::string text = "[";
-    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
-        if (end.dwChiHuKind[wChairID] == 0) continue;
-        if (text.size() > 1) text += ",";
-        text += std::to_string(wChairID);
-    }
-    return text + "]";
-}
-
 void printHand(long nHand, const TableSimulation::HandResult& result) {
-    const GameEndInfo& end = *result.pGameEnd;
-    const std::string provider =
-        end.wProvideUser == INVALID_CHAIR ? "null" : std::to_string(end.wProvideUser);
-    std::printf(
-        "{\"hand\":%ld,\"banker\":%u,\"winners\":%s,\"provider\":%s,\"card\":%u,\"scores\":%s,"
-        "\"main\":%s,\"sub\":%s,\"ming\":%s,\"left\":%u}\n",
-        nHand, result.wBankerUser, winnersOf(end).c_str(), provider.c_str(), end.cbProvideCard,
-        jsonArray(end.lGameScore).c_str(), jsonArray(end.dwChiHuRight).c_str(),
-        jsonArray(end.dwChiHuSubRight).c_str(), jsonArray(end.bMingPai).c_str(),
-        result.cbLeftCardCount);
+    HandLine line;
+    line.nHand = nHand;
+    line.wBankerUser = result.wBankerUser;
+    line.pGameEnd = result.pGameEnd.get();
+    line.cbLeftCardCount = result.cbLeftCardCount;
+    line.seed = result.seed;
+    std::printf("%s\n", line.text().c_str());
 }
 
 void addUp(const GameEndInfo& end, Totals& totals) {

@@ -81,7 +81,7 @@ std::int64_t HandJournalStore::begin(std::uint16_t roomId, const JournalHandStar
             "cell_score, user0, user1, user2, piao0, piao1, piao2) VALUES ($1, $2, $3, $4, $5, "
             "$6, $7, $8, $9, $10, $11, $12, $13) RETURNING hand_id",
             {std::int64_t{roomId}, std::int64_t{start.wTableID}, at,
-             static_cast<std::int64_t>(start.deal.seed), std::int64_t{start.deal.wBankerUser},
+             start.deal.seed.hex(), std::int64_t{start.deal.wBankerUser},
              toHex(start.deal.cbWallCard, MAX_REPERTORY), std::int64_t{start.lCellScore},
              std::int64_t{start.dwUserID[0]}, std::int64_t{start.dwUserID[1]},
              std::int64_t{start.dwUserID[2]}, std::int64_t{start.cbPiao[0]},
@@ -125,14 +125,15 @@ std::optional<JournaledHand> HandJournalStore::handOf(SqlConnection& sql, const 
     JournaledHand hand;
     hand.handId = row.integer(0);
     const auto wall = fromHex(row.text(4));
+    const auto seed = HandSeed::fromHex(row.text(2));
     const std::int64_t tableId = row.integer(1);
     const std::int64_t banker = row.integer(3);
-    if (!wall || !isWholeWall(*wall) || tableId < 0 || tableId > 0xFFFF || banker < 0 ||
+    if (!wall || !seed || !isWholeWall(*wall) || tableId < 0 || tableId > 0xFFFF || banker < 0 ||
         banker >= GAME_PLAYER) {
         return std::nullopt;
     }
     hand.start.wTableID = static_cast<WORD>(tableId);
-    hand.start.deal.seed = static_cast<std::uint64_t>(row.integer(2));
+    hand.start.deal.seed = *seed;
     hand.start.deal.wBankerUser = static_cast<WORD>(banker);
     std::copy(wall->begin(), wall->end(), hand.start.deal.cbWallCard);
     hand.start.lCellScore = static_cast<LONG>(row.integer(5));

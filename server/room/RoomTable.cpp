@@ -5,7 +5,6 @@
 #include "Classes/platform/PlatformCommands.h"
 #include "Classes/table/GameProtocol.h"
 #include "Classes/table/SeatCommands.h"
-#include "engine/core/Random.h"
 
 RoomTable::RoomTable(WORD wTableID, const RoomTableSettings& settings, tw::Scheduler& scheduler,
                      RoomTableListener& listener, HandJournal* pJournal)
@@ -98,8 +97,7 @@ void RoomTable::setReady(WORD wChairID) {
 // seed goes out once the journal has it. A hand the journal could not take is not dealt: the
 // chairs are no longer ready and may try again.
 void RoomTable::startHand() {
-    const std::uint64_t seed = (std::uint64_t{tw::random32()} << 32) | tw::random32();
-    const HandDeal deal = dealForSeed(seed, m_pServer->getBankerUser());
+    const HandDeal deal = dealForSeed(HandSeed::fresh(), m_pServer->getBankerUser());
     BYTE cbPiao[GAME_PLAYER];
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
         cbPiao[wChairID] = m_settings.bPiaoEnabled ? m_chairs[wChairID].cbPiao : 0;
@@ -112,6 +110,7 @@ void RoomTable::startHand() {
         return;
     }
     beginHand(deal, cbPiao, m_settings.lCellScore);
+    announceCommitment(deal.seed);
     m_pServer->startHand(deal);
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
         if (!m_chairs[wChairID].bConnected) setTrustee(wChairID, true);
@@ -122,6 +121,8 @@ void RoomTable::beginHand(const HandDeal& deal, const BYTE (&cbPiao)[GAME_PLAYER
                           LONG lCellScore) {
     m_bPlaying = true;
     m_handDeal = deal;
+    // A journaled hand is known by its journal id, through a restart too.
+    m_dwHandNumber = m_handId != 0 ? static_cast<DWORD>(m_handId) : m_dwHandNumber + 1;
     m_lHandCellScore = lCellScore;
     m_pServer->setCellScore(lCellScore);
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {

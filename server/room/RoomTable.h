@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Classes/table/LocalGameAIProcess.h"
 #include "Classes/table/LocalGameServer.h"
@@ -98,6 +99,10 @@ class RoomTable : private GameCommandTarget {
     void onGameEnd(WORD wChairID, GameEndInfo& info);
     void finishHand();
     void sendGame(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize);
+    // The fair deal: the commitment to the hand's seed before the deal, the seed after it.
+    void announceCommitment(const HandSeed& seed);
+    void announceSeed();
+    void sendTableMessage(const std::string& text);
     bool runSeatCommand(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize);
     bool mayAct(WORD wChairID) const;
 
@@ -145,5 +150,8 @@ class RoomTable : private GameCommandTarget {
     // played), the origin of the journal's times.
     double m_fHandOrigin = 0;
     bool m_bReplaying = false;
+    // The current hand's number in the fair deal messages: its journal id, or without a
+    // journal the count of hands dealt at this table since the room started.
+    DWORD m_dwHandNumber = 0;
     bool m_bClocksDue = false;
 };

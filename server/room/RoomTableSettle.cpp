@@ -42,6 +42,7 @@ void RoomTable::onGameEnd(WORD wChairID, GameEndInfo& info) {
 
 void RoomTable::finishHand() {
     m_bPlaying = false;
+    announceSeed();
     m_handId = 0;
     dropStandIns();
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {

@@ -106,6 +106,11 @@ CREATE TABLE journal_commands (
 ALTER TABLE hands ADD COLUMN journal_id BIGINT;
 CREATE UNIQUE INDEX hands_journal ON hands (journal_id);
 )"},
+        // A hand's seed is the fair shuffle's 32 bytes, kept as their 64 hex digits.
+        {4, R"(
+ALTER TABLE journal_hands DROP COLUMN seed;
+ALTER TABLE journal_hands ADD COLUMN seed TEXT NOT NULL DEFAULT '';
+)"},
     };
     return all;
 }

@@ -16,7 +16,7 @@
 namespace {
 
 // A hand that has a pung claim and a kong with this seed.
-constexpr std::uint64_t kDemoSeed = 5;
+constexpr std::uint64_t kDemoSeed = 1;
 constexpr double kLongestHand = 600;
 
 class TableDemoTest : public HeadlessSceneTest {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::uint64_t kPictureSeed = 5;
+constexpr std::uint64_t kPictureSeed = 1;
 constexpr float kStep = 1.0f / 20;
 
 // Renders one hand of the table server offscreen and writes the screen at the deal, after the

@@ -15,6 +15,8 @@
 
 namespace {
 
+const std::string kSeedHex = "f00dcafe12345678f00dcafe12345678f00dcafe12345678f00dcafe12345678";
+
 using tw::server::Database;
 using tw::server::HandJournalStore;
 using tw::server::RoomStore;
@@ -41,7 +43,7 @@ class HandJournalStoreTest : public testing::TestWithParam<TestDatabase::Backend
         }
         start.wTableID = 4;
         start.lCellScore = 5;
-        start.deal = dealForSeed(0xF00DCAFE12345678ULL, INVALID_CHAIR);
+        start.deal = dealForSeed(*HandSeed::fromHex(kSeedHex), INVALID_CHAIR);
     }
 
     std::int64_t gold(int nChair) {
@@ -79,7 +81,7 @@ TEST_P(HandJournalStoreTest, AnOpenHandReadsBackAsWrittenAndOnlyInItsRoom) {
     EXPECT_EQ(hand.handId, handId);
     EXPECT_EQ(hand.start.wTableID, 4);
     EXPECT_EQ(hand.start.lCellScore, 5);
-    EXPECT_EQ(hand.start.deal.seed, 0xF00DCAFE12345678ULL);
+    EXPECT_EQ(hand.start.deal.seed.hex(), kSeedHex);
     EXPECT_EQ(hand.start.deal.wBankerUser, start.deal.wBankerUser);
     EXPECT_EQ(std::memcmp(hand.start.deal.cbWallCard, start.deal.cbWallCard, MAX_REPERTORY), 0);
     for (int i = 0; i < GAME_PLAYER; ++i) {

@@ -13,6 +13,13 @@
 
 namespace {
 
+// A seed whose last eight bytes hold n, big-endian; the rest 0.
+HandSeed seedOf(std::uint64_t n) {
+    HandSeed seed;
+    for (int i = 0; i < 8; ++i) seed.bytes[31 - i] = static_cast<std::uint8_t>(n >> (8 * i));
+    return seed;
+}
+
 std::map<BYTE, int> countKinds(const BYTE (&cbWall)[MAX_REPERTORY]) {
     std::map<BYTE, int> counts;
     for (BYTE cbCard : cbWall) counts[cbCard]++;
@@ -23,8 +30,9 @@ std::map<BYTE, int> countKinds(const BYTE (&cbWall)[MAX_REPERTORY]) {
 
 TEST(HandDeal, EverySeedGivesAWholeWallAndTheSameSeedTheSameDeal) {
     const std::uint64_t seeds[] = {0, 1, 2, 0x8000000000000000ULL, ~0ULL};
-    for (std::uint64_t seed : seeds) {
-        SCOPED_TRACE(seed);
+    for (std::uint64_t n : seeds) {
+        SCOPED_TRACE(n);
+        const HandSeed seed = seedOf(n);
         const HandDeal deal = dealForSeed(seed, INVALID_CHAIR);
         const auto counts = countKinds(deal.cbWallCard);
         EXPECT_EQ(counts.size(), 21u);
@@ -36,17 +44,22 @@ TEST(HandDeal, EverySeedGivesAWholeWallAndTheSameSeedTheSameDeal) {
         EXPECT_EQ(again.wBankerUser, deal.wBankerUser);
         EXPECT_EQ(dealForSeed(seed, 2).wBankerUser, 2);
     }
-    EXPECT_NE(
-        std::memcmp(dealForSeed(1, 0).cbWallCard, dealForSeed(2, 0).cbWallCard, MAX_REPERTORY), 0);
+    EXPECT_NE(std::memcmp(dealForSeed(seedOf(1), 0).cbWallCard,
+                          dealForSeed(seedOf(2), 0).cbWallCard, MAX_REPERTORY),
+              0);
 }
 
-// The procedure is published, so its output for a seed is fixed for good.
+// The procedure is published, so its output for a seed is fixed for good: the documented
+// seed 00 01 … 1f, its wall's first twelve entries (the dealing order's last) and banker,
+// worked out apart from this code.
 TEST(HandDeal, TheDealOfASeedNeverChanges) {
-    const HandDeal deal = dealForSeed(20261225, INVALID_CHAIR);
-    const std::array<BYTE, 12> cbExpected = {0x13, 0x17, 0x14, 0x18, 0x25, 0x11,
-                                             0x23, 0x23, 0x11, 0x17, 0x36, 0x12};
+    HandSeed seed;
+    for (std::size_t i = 0; i < seed.bytes.size(); ++i) seed.bytes[i] = static_cast<BYTE>(i);
+    const HandDeal deal = dealForSeed(seed, INVALID_CHAIR);
+    const std::array<BYTE, 12> cbExpected = {0x23, 0x26, 0x23, 0x18, 0x28, 0x19,
+                                             0x12, 0x37, 0x28, 0x36, 0x15, 0x11};
     EXPECT_EQ(std::memcmp(deal.cbWallCard, cbExpected.data(), cbExpected.size()), 0);
-    EXPECT_EQ(deal.wBankerUser, 2);
+    EXPECT_EQ(deal.wBankerUser, 1);
 }
 
 // A table started on a deal gives every chair its 13 tiles from the end of that wall and
@@ -55,7 +68,7 @@ TEST(HandDeal, ATableStartedOnADealPlaysThatWall) {
     tw::Scheduler scheduler;
     auto server = tw::RefPtr<LocalGameServer>::adopt(new LocalGameServer(scheduler));
     server->OnEventGameStart();
-    const HandDeal deal = dealForSeed(77, 1);
+    const HandDeal deal = dealForSeed(seedOf(77), 1);
     server->startHand(deal);
     EXPECT_EQ(server->getBankerUser(), 1);
     EXPECT_EQ(server->getCurrentUser(), 1);

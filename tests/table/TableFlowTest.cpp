@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Classes/rules/FairShuffle.h"
 #include "Classes/rules/LocalGameLogic.h"
 #include "Classes/table/LocalGameAIProcess.h"
 #include "engine/core/Random.h"
@@ -271,4 +272,26 @@ TEST(TableDelivery, ChairZeroFirstThenTheComputerPlayersWithTheirOwnTiles) {
         EXPECT_EQ(held, sortedTiles(dealt));
     }
     server->setDelegate(nullptr);
+}
+
+// A hand dealt from a seed lays out the seed's dealing order: each chair's thirteen, the
+// banker's fourteenth, then every draw in turn.
+TEST_F(TableTest, ASeedDealsItsDealingOrder) {
+    HandSeed seed;
+    for (std::size_t i = 0; i < seed.bytes.size(); ++i) seed.bytes[i] = static_cast<BYTE>(5 * i);
+    const DealingOrder order = dealingOrder(seed);
+    server->startHand(dealForSeed(seed, INVALID_CHAIR));
+    EXPECT_EQ(server->getHandSeed(), seed);
+    const WORD wBanker = server->getBankerUser();
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        Tiles dealt(order.begin() + dealPosition(wChairID),
+                    order.begin() + dealPosition(wChairID) + HAND_CARD_COUNT);
+        if (wChairID == wBanker) dealt.push_back(order[drawPosition(0)]);
+        EXPECT_EQ(handOf(*server, wChairID), sortedTiles(dealt)) << "chair " << wChairID;
+    }
+    const Tiles banker = handOf(*server, wBanker);
+    ASSERT_TRUE(discard(wBanker, banker.front()));
+    // Nobody can claim that tile with this seed, so the next chair draws.
+    ASSERT_EQ(seat.sends.size(), 1u);
+    EXPECT_EQ(LocalGameServerTestAccess::sendCardData(*server), order[drawPosition(1)]);
 }

@@ -52,7 +52,7 @@ class HandReplayTest : public RoomTableTest {
 // state before every command and at the end, the deal the table announced, and the hand's
 // settlement naming its journal.
 TEST_F(HandReplayTest, ALiveHandAndItsJournalPassThroughTheSameStates) {
-    const std::uint64_t seeds[] = {1, 7, 42, 2026, 90210};
+    const std::uint64_t seeds[] = {1, 7, 42, 2027, 90210};
     std::vector<std::string> live;
     journal.onCommand = [&](const JournalCommand&) { live.push_back(snapshotOf(table->server())); };
     for (std::size_t nHand = 0; nHand < std::size(seeds); ++nHand) {

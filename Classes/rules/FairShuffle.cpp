@@ -1,0 +1,84 @@
+#include "Classes/rules/FairShuffle.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr char kStreamLabel[] = "tilewright-shuffle";
+
+// The SHA-256 blocks of one seed, read as big-endian 32-bit words.
+class ShuffleStream {
+  public:
+    explicit ShuffleStream(const HandSeed& seed) : m_seed(seed) {}
+
+    std::uint32_t nextWord() {
+        if (m_nextByte == m_block.size()) refill();
+        std::uint32_t word = 0;
+        for (int k = 0; k < 4; ++k) word = (word << 8) | m_block[m_nextByte++];
+        return word;
+    }
+
+    // Uniform in [0, bound) for 0 < bound: words that would bias the remainder are skipped.
+    std::uint32_t below(std::uint32_t bound) {
+        const std::uint64_t range = std::uint64_t{1} << 32;
+        const std::uint64_t limit = range - range % bound;
+        for (;;) {
+            const std::uint32_t word = nextWord();
+            if (word < limit) return word % bound;
+        }
+    }
+
+  private:
+    void refill() {
+        std::vector<std::uint8_t> message(kStreamLabel, kStreamLabel + sizeof(kStreamLabel) - 1);
+        message.insert(message.end(), m_seed.bytes.begin(), m_seed.bytes.end());
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            message.push_back(static_cast<std::uint8_t>(m_blockIndex >> shift));
+        }
+        m_block = tw::sha256(message);
+        ++m_blockIndex;
+        m_nextByte = 0;
+    }
+
+    const HandSeed& m_seed;
+    tw::Sha256Digest m_block{};
+    std::size_t m_nextByte = m_block.size();
+    std::uint32_t m_blockIndex = 0;
+};
+
+DealingOrder sortedDeck() {
+    DealingOrder deck{};
+    std::size_t next = 0;
+    for (BYTE cbSuit : {BYTE{0x10}, BYTE{0x20}}) {
+        for (int copy = 0; copy < 4; ++copy) {
+            for (BYTE cbValue = 1; cbValue <= 9; ++cbValue) deck[next++] = cbSuit | cbValue;
+        }
+    }
+    for (BYTE cbDragon : {BYTE{0x35}, BYTE{0x36}, BYTE{0x37}}) {
+        for (int copy = 0; copy < 4; ++copy) deck[next++] = cbDragon;
+    }
+    return deck;
+}
+
+// The Fisher-Yates pass over the sorted deck, leaving the stream after its last word.
+DealingOrder shuffle(ShuffleStream& stream) {
+    DealingOrder deck = sortedDeck();
+    for (std::uint32_t i = MAX_REPERTORY - 1; i > 0; --i) {
+        std::swap(deck[i], deck[stream.below(i + 1)]);
+    }
+    return deck;
+}
+
+}  // namespace
+
+DealingOrder dealingOrder(const HandSeed& seed) {
+    ShuffleStream stream(seed);
+    return shuffle(stream);
+}
+
+WORD dealingBanker(const HandSeed& seed) {
+    ShuffleStream stream(seed);
+    shuffle(stream);
+    return static_cast<WORD>(stream.below(GAME_PLAYER));
+}
