@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Classes/net/BSDSocketDelegate.h"
+#include "Classes/net/ClientSocket.h"
 #include "Classes/net/SocketData.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
@@ -22,7 +23,7 @@ struct pollfd;
 // shuts the connection down and wakes the worker, which then closes the descriptor itself:
 // the descriptor is closed exactly once and never reused while the worker still waits on it.
 // The worker is joined when the socket is destroyed, so it never outlives its object.
-class BSDSocket : public tw::Ref {
+class BSDSocket : public ClientSocket {
   public:
     // How long an idle worker waits for traffic before it asks for a packet again.
     static constexpr int kIdleWaitMilliseconds = 1000;
@@ -41,20 +42,20 @@ class BSDSocket : public tw::Ref {
 
     // Not owned. Worker-side calls hold a lock, so clearing the delegate waits for a call in
     // progress and no call reaches a delegate after it has been cleared.
-    void setDelegate(BSDSocketDelegate* pDelegate);
+    void setDelegate(BSDSocketDelegate* pDelegate) override;
     BSDSocketDelegate* getDelegate() const;
 
     // Starts a non-blocking connect and tells the delegate at once, whatever connect said.
-    void doconnect(const char* host, int port);
+    void doconnect(const char* host, int port) override;
     // The worker's loop; returns when the connection has failed or was closed.
     void clientSendAndRecv();
     // Runs clientSendAndRecv() on a new thread; false if a worker already ran or no
     // descriptor is open.
-    bool startWorker();
+    bool startWorker() override;
     // Wakes a waiting worker so that it takes the next packet now.
-    void wakeUp();
+    void wakeUp() override;
     // Closes the connection once; later calls, or a call before doconnect, do nothing.
-    void Close();
+    void Close() override;
 
     // The descriptor, or -1 when none is open.
     int getSocket() const;

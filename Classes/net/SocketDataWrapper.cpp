@@ -14,7 +14,14 @@ constexpr const char* kSource = "Classes/SocketDataWrapper";
 constexpr const char* kRecvTimer = "RemoteRecvData";
 constexpr const char* kKeepAliveTimer = "keepAlive";
 constexpr const char* kCheckTimer = "IsConnection";
+
+SocketDataWrapper::SocketMaker& socketMaker() {
+    static SocketDataWrapper::SocketMaker maker;
+    return maker;
+}
 }  // namespace
+
+void SocketDataWrapper::setSocketMaker(SocketMaker maker) { socketMaker() = std::move(maker); }
 
 SocketDataWrapper::SocketDataWrapper(const char* host, int port, tw::Scheduler* pScheduler)
     : m_pScheduler(pScheduler ? pScheduler : &tw::Scheduler::shared()) {
@@ -37,7 +44,8 @@ SocketDataWrapper::~SocketDataWrapper() {
 }
 
 bool SocketDataWrapper::initInstance(const char* host, int port) {
-    m_pSocket = tw::RefPtr<BSDSocket>::adopt(new BSDSocket());
+    const SocketMaker& maker = socketMaker();
+    m_pSocket = maker ? maker() : tw::RefPtr<ClientSocket>::adopt(new BSDSocket());
     m_pSocket->setDelegate(this);
     if (host == nullptr || *host == '\0' || std::strlen(host) >= sizeof(m_szHost)) {
         markDisconnected();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "Classes/net/BSDSocketDelegate.h"
 #include "Classes/net/ClientReponseDelegate.h"
 #include "Classes/net/ClientRequestListener.h"
+#include "Classes/net/ClientSocket.h"
 #include "Classes/net/InitialKey.h"
 #include "Classes/net/SocketData.h"
 #include "Classes/wire/PacketCipher.h"
@@ -47,6 +49,10 @@ class SocketDataWrapper : public tw::Ref, public BSDSocketDelegate {
     // Received bytes the worker may queue before the main thread takes them.
     static constexpr std::uint32_t kMaxRecvQueueBytes = 256 * 1024;
 
+    // Makes the socket of each new connection; none (the default) gives a BSDSocket.
+    using SocketMaker = std::function<tw::RefPtr<ClientSocket>()>;
+    static void setSocketMaker(SocketMaker maker);
+
     SocketDataWrapper(const char* host, int port, tw::Scheduler* pScheduler = nullptr);
     ~SocketDataWrapper() override;
 
@@ -69,7 +75,8 @@ class SocketDataWrapper : public tw::Ref, public BSDSocketDelegate {
     bool isConnected() const { return m_bConnected.load(); }
     const char* getHost() const { return m_szHost; }
     int getPort() const { return m_nPort; }
-    BSDSocket* getSocket() const { return m_pSocket.get(); }
+    // The worker-thread socket under this connection; none when a socket maker supplied another.
+    BSDSocket* getSocket() const { return dynamic_cast<BSDSocket*>(m_pSocket.get()); }
     const PacketCipher& getCipher() const { return m_Cipher; }
     int getNoDataCount() const { return m_nNoDataCount; }
     // Received bytes queued and not yet taken by the pump.
@@ -119,7 +126,7 @@ class SocketDataWrapper : public tw::Ref, public BSDSocketDelegate {
     void clearQueues();
 
     tw::Scheduler* m_pScheduler;
-    tw::RefPtr<BSDSocket> m_pSocket;
+    tw::RefPtr<ClientSocket> m_pSocket;
     char m_szHost[255] = {};
     int m_nPort = 0;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The bots' password digests, one per account name, kept in the bots' own stored settings
 // (not the game's), as the game keeps its own: made from a random password the first time a
@@ -9,5 +10,7 @@
 namespace BotCredentials {
 
 std::string digestFor(const std::string& name);
+// The digests of many names, in their order, with one save of the settings for the new ones.
+std::vector<std::string> digestsFor(const std::vector<std::string>& names);
 
 }  // namespace BotCredentials

@@ -7,10 +7,11 @@
 
 class BotPlayer;
 
-// Many bots share one process and one notification centre, and the platform clients post
-// their records there without saying whose connection they came from. BotDispatch stands
+// Many bots share one process, and the platform clients post their records to the shared
+// notification centre without saying whose connection they came from. BotDispatch stands
 // between a bot's packet layer and the client's own response handler: while it hands a packet
-// on, current() names the bot, so each bot's observers take only their own records.
+// on, the shared centre is the bot's own and current() names the bot, so each bot's
+// observers take only their own records, and a post costs one bot's observers, not all.
 class BotDispatch : public ClientReponseDelegate {
   public:
     BotDispatch(BotPlayer* owner, ClientReponseDelegate* handler);

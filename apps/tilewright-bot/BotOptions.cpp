@@ -28,6 +28,10 @@ void describeBotCommandLine(CLI::App& app, BotOptions& options) {
     tw::addWholeNumber(
         app, "--piao", [&options](std::uint64_t n) { options.piao = static_cast<int>(n); }, 0, 2,
         "piao choice 0, 1 or 2 (default: a random one each hand)");
+    tw::addWholeNumber(
+        app, "--logins", [&options](std::uint64_t n) { options.logins = static_cast<long>(n); }, 1,
+        1000, "logins under way at once (default 16)");
+    app.add_flag("--quiet", options.quiet, "print only the bots that give up");
     app.add_option("--settings", options.settings,
                    "the bots' settings file, which keeps their password digests (default: "
                    "bots beside the game's settings)");

@@ -18,6 +18,8 @@ struct BotOptions {
     std::string room;
     int piao = -1;
     std::string settings;  // the bots' own stored settings (their password digests)
+    long logins = 16;      // logins under way at once
+    bool quiet = false;    // print failures only
 };
 
 void describeBotCommandLine(CLI::App& app, BotOptions& options);

@@ -36,15 +36,16 @@ constexpr WORD kAnyPlace = 0xFFFF;
 constexpr float kReadyAfterPiao = 1.0f;
 constexpr float kNextHandPause = 2.0f;
 constexpr float kRetryPause = 5.0f;
-BotPlayer* g_loggingIn = nullptr;
+long g_nLoggingIn = 0;
 
 tw::Scheduler& scheduler() { return tw::Scheduler::shared(); }
 
-// Registers `handler` for `name`, called with the object as `Record` for this bot's posts only.
+// Registers `handler` for `name` at `center`, called with the object as `Record` while
+// `owns` holds.
 template <class Record>
-void observe(BotPlayer* bot, const char* name, std::function<void(Record*)> handler,
-             std::function<bool()> owns) {
-    tw::NotificationCenter::shared().addObserver(bot, name, [handler, owns](tw::Ref* object) {
+void observe(tw::NotificationCenter& center, BotPlayer* bot, const char* name,
+             std::function<void(Record*)> handler, std::function<bool()> owns) {
+    center.addObserver(bot, name, [handler, owns](tw::Ref* object) {
         if (owns()) handler(dynamic_cast<Record*>(object));
     });
 }
@@ -57,49 +58,66 @@ BotPlayer::BotPlayer(const Settings& settings)
 
 BotPlayer::~BotPlayer() {
     scheduler().unscheduleAllForTarget(this);
-    tw::NotificationCenter::shared().removeAllObservers(this);
-    if (g_loggingIn == this) g_loggingIn = nullptr;
+    endLogin();
     if (m_roomClient) m_roomClient->setDelegate(nullptr);
 }
 
-BotPlayer* BotPlayer::loggingIn() { return g_loggingIn; }
+long BotPlayer::loggingInCount() { return g_nLoggingIn; }
+
+void BotPlayer::endLogin() {
+    if (!m_bLoggingIn) return;
+    m_bLoggingIn = false;
+    --g_nLoggingIn;
+    if (m_pLossCenter) m_pLossCenter->removeObserver(this, EVENT_SERVER_ERROR);
+    m_pLossCenter = nullptr;
+}
 
 void BotPlayer::say(const std::string& line) const {
+    if (m_settings.quiet) return;
     std::printf("[%s] %s\n", m_settings.name.c_str(), line.c_str());
     std::fflush(stdout);
 }
 
 void BotPlayer::fail(const std::string& why) {
-    if (g_loggingIn == this) g_loggingIn = nullptr;
+    endLogin();
     m_state = State::Failed;
     m_failure = why;
     say("gives up: " + why);
 }
 
-bool BotPlayer::ownsPost() const {
-    BotPlayer* current = BotDispatch::current();
-    return current == this || (current == nullptr && g_loggingIn == this);
+// The login client reports a lost connection from its timer, outside any dispatch, to the
+// process's centre: it is this bot's when its own login connection is the one that is down.
+bool BotPlayer::lostLoginConnection() const {
+    return BotDispatch::current() == nullptr && m_bLoggingIn && !m_bLoginAnswered &&
+           m_plazaClient && !m_plazaClient->getSocketDataWrapper()->isConnected();
 }
 
 // ---- login ------------------------------------------------------------------------------
 
 void BotPlayer::start() {
-    g_loggingIn = this;
+    if (!m_bLoggingIn) ++g_nLoggingIn;
+    m_bLoggingIn = true;
     addLoginObservers();
     login(false);
 }
 
 void BotPlayer::addLoginObservers() {
-    auto owns = [this] { return ownsPost() && m_plazaClient; };
-    observe<TextObject>(
-        this, EVENT_SERVER_ERROR,
-        [this](TextObject* text) { onLoginError(text ? text->getText() : std::string()); }, owns);
+    auto onError = [this](TextObject* text) {
+        onLoginError(text ? text->getText() : std::string());
+    };
+    auto owns = [this] { return m_bLoggingIn && !m_bLoginAnswered && m_plazaClient; };
+    observe<TextObject>(m_notifications, this, EVENT_SERVER_ERROR, onError, owns);
+    m_pLossCenter = &tw::NotificationCenter::shared();
+    observe<TextObject>(*m_pLossCenter, this, EVENT_SERVER_ERROR, onError,
+                        [this] { return lostLoginConnection(); });
     observe<tw::Ref>(
-        this, EVENT_LIST_FINISH, [this](tw::Ref* list) { onServerList(list); }, owns);
+        m_notifications, this, EVENT_LIST_FINISH, [this](tw::Ref* list) { onServerList(list); },
+        owns);
 }
 
 void BotPlayer::login(bool registration) {
     m_state = registration ? State::Registering : State::LoggingIn;
+    m_bLoginAnswered = false;
     m_plazaClient = tw::RefPtr<PlazaClientRequest>::adopt(new PlazaClientRequest(&m_account));
     m_plazaDispatch =
         tw::RefPtr<BotDispatch>::adopt(new BotDispatch(this, m_plazaClient->getResponse()));
@@ -113,6 +131,7 @@ void BotPlayer::login(bool registration) {
 
 // The client goes away after the post that reported the answer has returned.
 void BotPlayer::onLoginError(const std::string& text) {
+    m_bLoginAnswered = true;
     const bool refused = text != SERVER_CONNECT_FAILED_TEXT;
     const State state = m_state;
     scheduler().performAfter(this, 0, [this] { m_plazaClient.reset(); });
@@ -126,7 +145,8 @@ void BotPlayer::onLoginError(const std::string& text) {
 
 void BotPlayer::onServerList(tw::Ref* object) {
     auto* list = dynamic_cast<GameServerList*>(object);
-    g_loggingIn = nullptr;
+    m_bLoginAnswered = true;
+    endLogin();
     scheduler().performAfter(this, 0, [this] { m_plazaClient.reset(); });
     GameServerInfo* chosen = nullptr;
     for (std::size_t i = 0; list && i < list->count(); ++i) {
@@ -175,14 +195,15 @@ void BotPlayer::RoomClientDisconnectWithError() {
 
 void BotPlayer::addRoomObservers() {
     auto owns = [this] { return BotDispatch::current() == this && !isFinished(); };
+    tw::NotificationCenter& center = m_notifications;
     observe<GlobalUserData>(
-        this, EVENT_USER_COME, [this](GlobalUserData* u) { onUserCome(u); }, owns);
+        center, this, EVENT_USER_COME, [this](GlobalUserData* u) { onUserCome(u); }, owns);
     observe<GlobalUserData>(
-        this, EVENT_USER_STATUS, [this](GlobalUserData* u) { onUserStatus(u); }, owns);
+        center, this, EVENT_USER_STATUS, [this](GlobalUserData* u) { onUserStatus(u); }, owns);
     observe<tw::Ref>(
-        this, EVENT_TABLE_INFO, [this](tw::Ref*) { onTableInfo(); }, owns);
+        center, this, EVENT_TABLE_INFO, [this](tw::Ref*) { onTableInfo(); }, owns);
     observe<GameSitFailed>(
-        this, EVENT_SIT_FAILED,
+        center, this, EVENT_SIT_FAILED,
         [this](GameSitFailed* failed) {
             say("seat refused: " +
                 std::string(fieldText(failed->szDescribe, sizeof failed->szDescribe)));
@@ -191,12 +212,12 @@ void BotPlayer::addRoomObservers() {
         },
         owns);
     observe<TextObject>(
-        this, EVENT_LOGON_ERROR,
+        center, this, EVENT_LOGON_ERROR,
         [this](TextObject* text) { fail("room logon: " + text->getText()); }, owns);
     observe<GameStatusFree>(
-        this, EVENT_GAME_SCENE, [this](GameStatusFree* s) { onTableScene(s); }, owns);
+        center, this, EVENT_GAME_SCENE, [this](GameStatusFree* s) { onTableScene(s); }, owns);
     observe<tw::Ref>(
-        this, EVENT_GAME_PLAY,
+        center, this, EVENT_GAME_PLAY,
         [this](tw::Ref*) {
             // The computer player cannot take over a hand it has not seen from its start:
             // the room server's plays for this chair until the hand ends.
@@ -207,56 +228,56 @@ void BotPlayer::addRoomObservers() {
         },
         owns);
     observe<GameStartInfo>(
-        this, EVENT_GAME_START,
+        center, this, EVENT_GAME_START,
         [this](GameStartInfo* r) {
             if (m_ai) m_ai->gameStartEvent(r);
         },
         owns);
     observe<GameOutCard>(
-        this, EVENT_OUT_CARD,
+        center, this, EVENT_OUT_CARD,
         [this](GameOutCard* r) {
             if (m_ai && !m_bAskedTrustee) m_ai->outCardEvent(r);
         },
         owns);
     observe<GameSendCard>(
-        this, EVENT_SEND_CARD,
+        center, this, EVENT_SEND_CARD,
         [this](GameSendCard* r) {
             if (m_ai && !m_bAskedTrustee) m_ai->sendCardEvent(r);
         },
         owns);
     observe<GameOperateNotify>(
-        this, EVENT_OPERATE_NOTIFY,
+        center, this, EVENT_OPERATE_NOTIFY,
         [this](GameOperateNotify* r) {
             if (m_ai && !m_bAskedTrustee) m_ai->operateNofifyEvent(nullptr, r);
         },
         owns);
     observe<GameOperateResult>(
-        this, EVENT_OPERATE_RESULT,
+        center, this, EVENT_OPERATE_RESULT,
         [this](GameOperateResult* r) {
             if (m_ai && !m_bAskedTrustee) m_ai->operateResultEvent(r);
         },
         owns);
     observe<GameListenCard>(
-        this, EVENT_LISTEN_CARD,
+        center, this, EVENT_LISTEN_CARD,
         [this](GameListenCard* r) {
             if (m_ai && !m_bAskedTrustee) m_ai->listenCardEvent(r);
         },
         owns);
     observe<GameListenCard>(
-        this, EVENT_UPDATE_CARD,
+        center, this, EVENT_UPDATE_CARD,
         [this](GameListenCard* r) {
             if (m_ai && !m_bAskedTrustee) m_ai->gameUpdateCard(r);
         },
         owns);
     observe<GameEndInfo>(
-        this, EVENT_GAME_END,
+        center, this, EVENT_GAME_END,
         [this](GameEndInfo* r) {
             if (m_ai) m_ai->gameEndEvent(r);
             onHandEnd();
         },
         owns);
     observe<GameUserTrustee>(
-        this, EVENT_GAME_TRUSTEE,
+        center, this, EVENT_GAME_TRUSTEE,
         [this](GameUserTrustee* r) {
             const GlobalUserData* own = m_account.getOwnUserData();
             // Put on auto-play by the room (too slow): the bot takes its seat back.
@@ -266,7 +287,7 @@ void BotPlayer::addRoomObservers() {
         },
         owns);
     observe<GameUserChat>(
-        this, EVENT_USER_CHAT,
+        center, this, EVENT_USER_CHAT,
         [this](GameUserChat* chat) {
             ++m_nChats;
             say("hears " + std::to_string(chat->dwSendUserID) + ": " +

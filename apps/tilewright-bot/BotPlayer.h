@@ -5,6 +5,7 @@
 #include "Classes/platform/RoomClientRequestDelegate.h"
 #include "Classes/table/GameCommandTarget.h"
 #include "apps/tilewright-bot/BotAccount.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/core/RefPtr.h"
 
 namespace tw {
@@ -22,7 +23,9 @@ class RoomClientRequest;
 // account the first time), enters a room, sits down at any free place, chooses piao when the
 // room plays it, and plays every hand with the computer player's decisions, all through the
 // same login and room clients the game uses. After its hands it stands up and is done; a
-// failure it cannot get past (a refused registration or room logon) also ends it.
+// failure it cannot get past (a refused registration or room logon) also ends it. Each bot
+// has its own notification centre: what its connections post while BotDispatch hands on
+// their packets reaches its observers only, however many bots share the process.
 class BotPlayer : public RoomClientRequestDelegate, public GameCommandTarget {
   public:
     enum class State { Idle, LoggingIn, Registering, EnteringRoom, Seated, Done, Failed };
@@ -36,6 +39,7 @@ class BotPlayer : public RoomClientRequestDelegate, public GameCommandTarget {
         // The clock the computer player's reaction delays run on; none: the main scheduler.
         // A faster one makes the bot think faster while its connection keeps real time.
         tw::Scheduler* thinking = nullptr;
+        bool quiet = false;  // say only why it gives up
     };
 
     explicit BotPlayer(const Settings& settings);
@@ -45,8 +49,9 @@ class BotPlayer : public RoomClientRequestDelegate, public GameCommandTarget {
 
     // Starts the login; the rest happens on the main scheduler's thread.
     void start();
-    // The bot that logs in at the moment, if any (logins go one at a time).
-    static BotPlayer* loggingIn();
+    // Bots whose login has started and not yet ended (in a login, a registration or the wait
+    // for the room list).
+    static long loggingInCount();
 
     State state() const { return m_state; }
     bool isFinished() const { return m_state == State::Done || m_state == State::Failed; }
@@ -55,6 +60,7 @@ class BotPlayer : public RoomClientRequestDelegate, public GameCommandTarget {
     const std::string& name() const { return m_settings.name; }
     const std::string& failure() const { return m_failure; }
     RoomClientRequest* roomClient() const { return m_roomClient.get(); }
+    tw::NotificationCenter& notifications() { return m_notifications; }
 
     void RoomClientDisconnectWithError() override;
     bool OnGameWithCommand(WORD wSubCmdID, const void* pData, WORD wDataSize,
@@ -76,11 +82,17 @@ class BotPlayer : public RoomClientRequestDelegate, public GameCommandTarget {
     void onHandEnd();
     void leave();
     void fail(const std::string& why);
-    bool ownsPost() const;
+    void endLogin();
+    bool lostLoginConnection() const;
     void say(const std::string& line) const;
 
     Settings m_settings;
     BotAccount m_account;
+    tw::NotificationCenter m_notifications;
+    // Where the login client reports a lost connection, while the login lasts.
+    tw::NotificationCenter* m_pLossCenter = nullptr;
+    bool m_bLoggingIn = false;
+    bool m_bLoginAnswered = false;
     tw::RefPtr<PlazaClientRequest> m_plazaClient;
     tw::RefPtr<BotDispatch> m_plazaDispatch;
     tw::RefPtr<RoomClientRequest> m_roomClient;

@@ -143,6 +143,12 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
     write();
 }
 
+void UserDefault::setStringsForKeys(
+    const std::vector<std::pair<std::string, std::string>>& values) {
+    for (const auto& [key, value] : values) m_values[key] = value;
+    write();
+}
+
 void UserDefault::setBoolForKey(const std::string& key, bool value) {
     setStringForKey(key, value ? "true" : "false");
 }

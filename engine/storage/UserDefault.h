@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/storage/SettingsFile.h"
 
@@ -42,6 +44,8 @@ class UserDefault {
     bool hasKey(const std::string& key) const { return m_values.count(key) != 0; }
 
     void setStringForKey(const std::string& key, const std::string& value);
+    // Sets every key of `values` with a single save of the file.
+    void setStringsForKeys(const std::vector<std::pair<std::string, std::string>>& values);
     void setBoolForKey(const std::string& key, bool value);
     void setFloatForKey(const std::string& key, float value);
     void removeKey(const std::string& key);

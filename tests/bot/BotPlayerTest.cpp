@@ -1,6 +1,7 @@
 // One bot against a loopback login peer and a loopback room peer: it registers on first use,
 // enters the listed room, sits down anywhere, chooses piao before it is ready, plays its
-// hands through the room client and stands up after the last.
+// hands through the room client and stands up after the last; over the game's worker-thread
+// sockets and over the bots' own event loop alike.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "Classes/table/SeatCommands.h"
 #include "apps/tilewright-bot/BotCredentials.h"
 #include "apps/tilewright-bot/BotPlayer.h"
+#include "apps/tilewright-bot/BotSocket.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scheduler.h"
@@ -48,9 +50,15 @@ WireBytes userCome(std::uint32_t id, std::uint16_t table, std::uint16_t chair,
     return bytes.u8(50, status);
 }
 
-class BotPlayerTest : public testing::Test {
+enum class Transport { WorkerThreads, EventLoop };
+
+class BotPlayerTest : public testing::TestWithParam<Transport> {
   protected:
     void SetUp() override {
+        if (GetParam() == Transport::EventLoop) {
+            SocketDataWrapper::setSocketMaker(
+                [this] { return tw::RefPtr<ClientSocket>::adopt(new BotSocket(context)); });
+        }
         tw::UserDefault::shared().setStringForKey("loginHost",
                                                   "127.0.0.1:" + std::to_string(login.port()));
         makeBot(nullptr);
@@ -59,6 +67,7 @@ class BotPlayerTest : public testing::Test {
         tw::NotificationCenter::shared().removeAllObservers(this);
         bot.reset();
         tw::AutoreleasePool::current().drain();
+        SocketDataWrapper::setSocketMaker(nullptr);
     }
 
     void makeBot(tw::Scheduler* thinking) {
@@ -77,6 +86,7 @@ class BotPlayerTest : public testing::Test {
         const auto deadline = Clock::now() + std::chrono::seconds(10);
         auto last = Clock::now();
         while (Clock::now() < deadline) {
+            context.poll();
             login.pump();
             room.pump();
             if (done()) return true;
@@ -102,10 +112,12 @@ class BotPlayerTest : public testing::Test {
     bool received(LoopbackServer& peer, std::uint16_t main, std::uint16_t sub) {
         return run([&] { return !packets(peer, main, sub).empty(); });
     }
-    // The same with the main scheduler standing still: only what is already sent arrives.
+    // The same with the main scheduler standing still: only what is already sent arrives
+    // (the event loop moves bytes, never the scheduler).
     bool arrivesWithoutScheduler(LoopbackServer& peer, std::uint16_t main, std::uint16_t sub) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
+            context.poll();
             peer.pump();
             if (!packets(peer, main, sub).empty()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -141,13 +153,15 @@ class BotPlayerTest : public testing::Test {
     }
 
     tw::testing::ScopedSettingsFile settings;
+    asio::io_context context;
+    asio::executor_work_guard<asio::io_context::executor_type> work{context.get_executor()};
     LoopbackServer login;
     LoopbackServer room;
     tw::Scheduler thinking;  // a bot's own clock for its computer player; outlives the bot
     std::unique_ptr<BotPlayer> bot;
 };
 
-TEST_F(BotPlayerTest, OnFirstUseItRegistersThenSitsAnywhereAndChoosesPiaoBeforeTheReady) {
+TEST_P(BotPlayerTest, OnFirstUseItRegistersThenSitsAnywhereAndChoosesPiaoBeforeTheReady) {
     registerAndList();
     const auto registration = packets(login, MDM_GP_LOGON, SUB_GP_USER_REGISTER)[0].Payload;
     EXPECT_EQ(std::string(registration.begin() + 73, registration.begin() + 77), "bot1");
@@ -164,7 +178,7 @@ TEST_F(BotPlayerTest, OnFirstUseItRegistersThenSitsAnywhereAndChoosesPiaoBeforeT
     EXPECT_EQ(piao[0].Payload, Bytes{2});
 }
 
-TEST_F(BotPlayerTest, TheComputerPlayersCommandsGoOutAsTheGameWouldSendThem) {
+TEST_P(BotPlayerTest, TheComputerPlayersCommandsGoOutAsTheGameWouldSendThem) {
     registerAndList();
     seat();
     CMD_S_OutCard out{};
@@ -184,7 +198,7 @@ TEST_F(BotPlayerTest, TheComputerPlayersCommandsGoOutAsTheGameWouldSendThem) {
     EXPECT_EQ(packets(room, MDM_GF_GAME, SUB_C_KOU_CARD)[0].Payload, (Bytes{0x35, 0x11, 0, 0, 2}));
 }
 
-TEST_F(BotPlayerTest, AfterItsLastHandItStandsUp) {
+TEST_P(BotPlayerTest, AfterItsLastHandItStandsUp) {
     registerAndList();
     seat();
     WireBytes end(132);
@@ -195,13 +209,13 @@ TEST_F(BotPlayerTest, AfterItsLastHandItStandsUp) {
     EXPECT_EQ(bot->handsPlayed(), 1);
 }
 
-TEST_F(BotPlayerTest, TheComputerPlayerReactsOnTheThinkingClockOfItsSettings) {
+TEST_P(BotPlayerTest, TheComputerPlayerReactsOnTheThinkingClockOfItsSettings) {
     makeBot(&thinking);
     registerAndList();
     seat();
     bool started = false;
-    tw::NotificationCenter::shared().addObserver(this, EVENT_GAME_START,
-                                                 [&started](tw::Ref*) { started = true; });
+    bot->notifications().addObserver(this, EVENT_GAME_START,
+                                     [&started](tw::Ref*) { started = true; });
     CMD_S_GameStart start{};
     start.wBankerUser = 2;
     start.wCurrentUser = 2;
@@ -217,7 +231,7 @@ TEST_F(BotPlayerTest, TheComputerPlayerReactsOnTheThinkingClockOfItsSettings) {
         << "the banker's first discard went out on the thinking clock";
 }
 
-TEST_F(BotPlayerTest, ARefusedRegistrationEndsTheBotWithTheReason) {
+TEST_P(BotPlayerTest, ARefusedRegistrationEndsTheBotWithTheReason) {
     bot->start();
     ASSERT_TRUE(received(login, MDM_GP_LOGON, SUB_GP_USER_LOGIN));
     ASSERT_TRUE(login.send(1, 101, refusal("帐号或密码错误")));
@@ -226,8 +240,15 @@ TEST_F(BotPlayerTest, ARefusedRegistrationEndsTheBotWithTheReason) {
     ASSERT_TRUE(run([&] { return bot->isFinished(); }));
     EXPECT_EQ(bot->state(), BotPlayer::State::Failed);
     EXPECT_NE(bot->failure().find("该帐号已被注册"), std::string::npos);
-    EXPECT_EQ(BotPlayer::loggingIn(), nullptr);
+    EXPECT_EQ(BotPlayer::loggingInCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, BotPlayerTest,
+                         testing::Values(Transport::WorkerThreads, Transport::EventLoop),
+                         [](const auto& info) {
+                             return info.param == Transport::EventLoop ? "EventLoop"
+                                                                       : "WorkerThreads";
+                         });
 
 TEST(BotCredentialsTest, ADigestIsMadeOnceAndKeptPerName) {
     tw::testing::ScopedSettingsFile settings;
@@ -236,6 +257,25 @@ TEST(BotCredentialsTest, ADigestIsMadeOnceAndKeptPerName) {
     EXPECT_EQ(BotCredentials::digestFor("a"), first);
     EXPECT_NE(BotCredentials::digestFor("b"), first);
     EXPECT_EQ(tw::UserDefault::shared().getStringForKey("botPasswordDigest.a"), first);
+}
+
+// Many names at once: one digest per name, the same as asked one by one afterwards, and a
+// name given twice gets a single digest.
+TEST(BotCredentialsTest, DigestsOfManyNamesAreKeptAsOneByOne) {
+    tw::testing::ScopedSettingsFile settings;
+    const std::string kept = BotCredentials::digestFor("b");
+    const auto digests = BotCredentials::digestsFor({"a", "b", "c", "a"});
+    ASSERT_EQ(digests.size(), 4u);
+    EXPECT_EQ(digests[1], kept);
+    EXPECT_EQ(digests[3], digests[0]);
+    EXPECT_NE(digests[0], digests[2]);
+    for (const auto& [name, digest] : {std::pair{"a", digests[0]}, std::pair{"c", digests[2]}}) {
+        EXPECT_EQ(digest.size(), 32u);
+        EXPECT_EQ(BotCredentials::digestFor(name), digest);
+        EXPECT_EQ(
+            tw::UserDefault::shared().getStringForKey(std::string("botPasswordDigest.") + name),
+            digest);
+    }
 }
 
 }  // namespace

@@ -101,6 +101,19 @@ TEST_F(UserDefaultTest, MissingKeysGiveDefaultsAndValuesSurviveAReload) {
     EXPECT_FLOAT_EQ(again.getFloatForKey("musicVolume"), 0.5f);
 }
 
+// Many keys at once keep earlier keys, take the last of a repeated key, and reach the file.
+TEST_F(UserDefaultTest, SeveralKeysSetTogetherSurviveAReload) {
+    {
+        tw::UserDefault settings(file);
+        settings.setStringForKey("kept", "1");
+        settings.setStringsForKeys({{"a", "x"}, {"b", "y"}, {"a", "z"}});
+    }
+    tw::UserDefault again(file);
+    EXPECT_EQ(again.getStringForKey("kept"), "1");
+    EXPECT_EQ(again.getStringForKey("a"), "z");
+    EXPECT_EQ(again.getStringForKey("b"), "y");
+}
+
 TEST_F(UserDefaultTest, FileIsPrivateAndNoTemporaryIsLeft) {
     tw::UserDefault settings(file);
     const mode_t previous = ::umask(0);  // a permissive umask must not widen the file
