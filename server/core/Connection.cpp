@@ -70,6 +70,7 @@ bool Connection::takePackets(std::size_t length) {
             return false;
         }
         if (packet.Command.wMainCmdID == kLinkMainCmd) continue;
+        const auto started = std::chrono::steady_clock::now();
         if (!m_handler->onPacket(packet)) {
             logLine(LogLevel::Warning, "%s: connection %llu from %s refused command %u/%u", m_role,
                     static_cast<unsigned long long>(m_id), m_address.c_str(),
@@ -77,6 +78,7 @@ bool Connection::takePackets(std::size_t length) {
             close("the client broke the protocol");
             return false;
         }
+        m_manager.handlingTimes().record(std::chrono::steady_clock::now() - started);
         if (m_closed || m_closing) return false;
     }
     if (!intact) {

@@ -8,6 +8,7 @@
 
 #include "server/core/Clock.h"
 #include "server/core/ConnectionLimits.h"
+#include "server/core/HandlingTimes.h"
 
 namespace tw::server {
 
@@ -15,7 +16,8 @@ class Connection;
 
 // The open connections of one role: it admits new ones within the limits (in all and per
 // address), keeps them alive while open, sweeps them for silence and closes them all when
-// the role stops. Used on the role's I/O thread only, except count().
+// the role stops. It also keeps the role's handling times. Used on the role's I/O thread
+// only, except count().
 class ConnectionManager {
   public:
     explicit ConnectionManager(const ConnectionLimits& limits) : m_limits(limits) {}
@@ -31,12 +33,15 @@ class ConnectionManager {
 
     std::size_t count() const { return m_count; }
     bool empty() const { return m_connections.empty(); }
+    // How long the handlers took over the packets they accepted.
+    HandlingTimes& handlingTimes() { return m_handlingTimes; }
 
   private:
     const ConnectionLimits& m_limits;
     std::map<Connection*, std::shared_ptr<Connection>> m_connections;
     std::map<std::string, std::size_t> m_perAddress;
     std::atomic<std::size_t> m_count{0};
+    HandlingTimes m_handlingTimes;
 };
 
 }  // namespace tw::server

@@ -62,6 +62,8 @@ void RoleServer::stop(std::chrono::milliseconds grace) {
         waitForDrain(deadline);
     });
     m_thread.join();
+    logLine(LogLevel::Info, "%s: packet handling: %s", m_name.c_str(),
+            m_manager.handlingTimes().summary().c_str());
     logLine(LogLevel::Info, "%s: stopped", m_name.c_str());
 }
 

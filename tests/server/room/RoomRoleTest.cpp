@@ -11,6 +11,7 @@
 #include "server/storage/AccountStore.h"
 #include "tests/server/room/GameRoomClient.h"
 #include "tests/server/support/GameLoginClient.h"
+#include "tests/server/support/MalformedPackets.h"
 #include "tests/server/support/RawClient.h"
 #include "tests/server/support/TestDatabase.h"
 #include "tests/server/support/TestServer.h"
@@ -296,6 +297,44 @@ TEST_P(RoomRoleTest, BadConnectionsAndAClientThatNeverReadsLeaveTheTablePlaying)
         }
     }
     EXPECT_TRUE(bAdmitted);
+    ASSERT_TRUE(runUntil([&] { return storedHands() == 1; }));
+}
+
+// A few hundred malformed packets of every kind, each on its own connection, while a hand is
+// played: every bad connection is closed (one cut short once it has been silent too long),
+// the table plays on and the room is left with its three players' connections alone.
+TEST_P(RoomRoleTest, MalformedPacketsOfEveryKindLeaveTheTablePlaying) {
+    constexpr int kPerKind = 200;
+    constexpr int kAtOnce = 40;  // within the connections one address may hold
+    makePlayers(1);
+    for (auto& pClient : clients) pClient->connect();
+    ASSERT_TRUE(runUntil([&] { return wellIntoTheHand(); }));
+
+    tw::server::RoomRole& room = *server->process().room();
+    for (Malformed kind : kMalformedKinds) {
+        SCOPED_TRACE(nameOf(kind));
+        const std::vector<std::uint8_t> bytes = bytesOf(kind);
+        for (int nSent = 0; nSent < kPerKind; nSent += kAtOnce) {
+            std::vector<std::unique_ptr<RawClient>> bad;
+            for (int i = 0; i < kAtOnce; ++i) {
+                bad.push_back(std::make_unique<RawClient>(room.port()));
+                bad.back()->sendBytes(bytes.data(), bytes.size());
+            }
+            if (serverCloses(kind)) {
+                for (auto& pBad : bad) ASSERT_TRUE(pBad->waitClosed());
+            } else {
+                ASSERT_TRUE(runUntil([&] {
+                    for (auto& pBad : bad)
+                        if (pBad->isOpenNow()) return false;
+                    return true;
+                })) << "a packet cut short is dropped with its silent connection";
+            }
+            step();
+        }
+    }
+    ASSERT_TRUE(runUntil([&] { return allEnded(1); }));
+    for (auto& pClient : clients) EXPECT_TRUE(pClient->isConnected());
+    ASSERT_TRUE(runUntil([&] { return room.server().connectionCount() == 3; }));
     ASSERT_TRUE(runUntil([&] { return storedHands() == 1; }));
 }
 

@@ -27,6 +27,7 @@ class ChildProcess {
     // The exit status once it has ended, or none when it is still running after `limit`.
     std::optional<int> wait(std::chrono::milliseconds limit);
     bool running() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
 
   private:
     std::vector<std::string> m_arguments;
