@@ -27,7 +27,7 @@ void ServerProcess::start() {
     if (const auto level = ServerLog::parseLevel(m_config.logLevel)) ServerLog::setLevel(*level);
     logLine(LogLevel::Info, "server: opening the database %s",
             Database::redactedUrl(m_config.databaseUrl()).c_str());
-    m_database = Database::open(m_config.databaseUrl());
+    m_database = Database::open(m_config.databaseUrl(), m_config.databaseSync);
     m_workers = std::make_unique<asio::thread_pool>(m_config.workers);
     if (!m_config.loginListen.empty()) {
         m_login = std::make_unique<LoginRole>(endpointOf(m_config.loginListen), m_config.limits,
@@ -40,6 +40,8 @@ void ServerProcess::start() {
         m_registration->start(address->host, address->port);
     }
     if (!m_config.room.listen.empty()) {
+        m_roomLease = RoomLease::acquire(m_config.databaseUrl(), m_config.room.id,
+                                         m_config.room.takeoverWait);
         m_room = std::make_unique<RoomRole>(m_config.room, endpointOf(m_config.room.listen),
                                             m_config.limits, *m_database, *m_workers, m_clock);
     }
@@ -53,6 +55,7 @@ void ServerProcess::stop() {
     if (m_registration) m_registration->stop();
     if (m_workers) m_workers->join();
     m_room.reset();
+    m_roomLease.reset();
     m_login.reset();
     m_registration.reset();
     m_workers.reset();

@@ -9,6 +9,7 @@
 #include "server/core/Clock.h"
 #include "server/login/LoginRole.h"
 #include "server/registration/RegistrationServer.h"
+#include "server/room/RoomLease.h"
 #include "server/room/RoomRole.h"
 #include "server/storage/Database.h"
 
@@ -43,6 +44,7 @@ class ServerProcess {
     std::unique_ptr<asio::thread_pool> m_workers;
     std::unique_ptr<LoginRole> m_login;
     std::unique_ptr<RegistrationServer> m_registration;
+    std::unique_ptr<RoomLease> m_roomLease;
     std::unique_ptr<RoomRole> m_room;
 };
 

@@ -10,6 +10,7 @@
 
 #include "server/ServerProcess.h"
 #include "server/config/CommandLine.h"
+#include "server/core/ScaledClock.h"
 #include "server/core/ServerLog.h"
 
 namespace {
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
     const sigset_t signals = blockStopSignals();
     // A client that closes while its answer is written must not end the process.
     ::signal(SIGPIPE, SIG_IGN);
-    ServerProcess process(parsed.config);
+    const ScaledClock scaledClock(parsed.config.clockRate);
+    ServerProcess process(parsed.config,
+                          parsed.config.clockRate == 1.0 ? Clock::system() : scaledClock);
     try {
         process.start();
     } catch (const std::exception& error) {

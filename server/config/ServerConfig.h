@@ -5,6 +5,7 @@
 #include "server/core/ConnectionLimits.h"
 #include "server/login/LoginSettings.h"
 #include "server/room/RoomSettings.h"
+#include "server/storage/SyncMode.h"
 
 namespace tw::server {
 
@@ -17,8 +18,12 @@ struct ServerConfig {
     std::string registrationListen = "127.0.0.1:7680";
     // Empty: the SQLite file defaultDatabasePath().
     std::string database;
+    // What a power cut may lose (see SyncMode).
+    SyncMode databaseSync = SyncMode::Normal;
     std::string logLevel = "info";
     unsigned workers = 2;
+    // For tests: the server's clocks run this many times as fast as real time.
+    double clockRate = 1.0;
     ConnectionLimits limits;
     LoginSettings login;
     // The room this process serves (an empty room.listen: none).

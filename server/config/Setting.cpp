@@ -142,6 +142,27 @@ const std::vector<Setting>& Setting::all() {
              config.database = text;
              return std::nullopt;
          }},
+        {"database", "sync", "--database-sync",
+         "full or normal: whether a power cut may lose the last moments of play", Type::Text,
+         [](ServerConfig& config, const std::string& text) -> Error {
+             const auto sync = parseSyncMode(text);
+             if (!sync) return std::string("full or normal");
+             config.databaseSync = *sync;
+             return std::nullopt;
+         }},
+        {"server", "clock_rate", "--clock-rate",
+         "for tests: run the server's clocks this many times as fast as real time", Type::Seconds,
+         [](ServerConfig& config, const std::string& text) -> Error {
+             double value = 0;
+             const auto [end, error] =
+                 std::from_chars(text.data(), text.data() + text.size(), value);
+             if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+                 !std::isfinite(value) || value < 1 || value > 1000) {
+                 return std::string("a number from 1 to 1000");
+             }
+             config.clockRate = value;
+             return std::nullopt;
+         }},
         listen("login", "--login", "address of the login role, HOST:PORT (empty: off)",
                &ServerConfig::loginListen),
         countIn(
@@ -244,6 +265,9 @@ const std::vector<Setting>& Setting::all() {
             "room", "relief_gold", "--room-relief-gold", "gold the daily relief tops up to",
             [](ServerConfig& c) -> std::int64_t& { return c.room.reliefGold; }, 0,
             std::numeric_limits<std::int32_t>::max()),
+        seconds("room", "takeover_wait", "--room-takeover-wait",
+                "seconds to wait for another process running this room to let it go",
+                [](ServerConfig& c) -> std::chrono::milliseconds& { return c.room.takeoverWait; }),
         roomText("welcome", "--room-welcome",
                  "message shown in every client's marquee after its logon (empty: none)",
                  &RoomSettings::welcome),

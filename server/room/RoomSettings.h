@@ -32,6 +32,8 @@ struct RoomSettings {
     std::string welcome;
     // What checking a logon against a missing account costs (tests may make it cheap).
     PasswordHasher::Cost hashCost = PasswordHasher::Cost::Interactive;
+    // How long a process starting this room waits for another that runs it to let go.
+    std::chrono::milliseconds takeoverWait{30000};
 };
 
 }  // namespace tw::server

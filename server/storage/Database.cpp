@@ -22,14 +22,18 @@ bool isPostgresUrl(const std::string& url) {
 Database::Database(std::unique_ptr<SqlConnection> connection)
     : m_connection(std::move(connection)) {}
 
-std::unique_ptr<Database> Database::open(const std::string& url) {
+std::unique_ptr<Database> Database::open(const std::string& url, SyncMode sync) {
     std::unique_ptr<SqlConnection> connection;
     if (isPostgresUrl(url)) {
         connection = std::make_unique<PostgresConnection>(url);
+        connection->executeScript(sync == SyncMode::Full ? "SET synchronous_commit = on"
+                                                         : "SET synchronous_commit = off");
     } else {
         const std::string path = startsWith(url, "sqlite:") ? url.substr(7) : url;
         if (path.empty()) throw StorageError(StorageError::Kind::Unavailable, "no database set");
         connection = std::make_unique<SqliteConnection>(path);
+        connection->executeScript(sync == SyncMode::Full ? "PRAGMA synchronous=FULL"
+                                                         : "PRAGMA synchronous=NORMAL");
     }
     auto database = std::make_unique<Database>(std::move(connection));
     database->transaction([](SqlConnection& sql) { Migrations::apply(sql); });

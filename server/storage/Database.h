@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/storage/SqlConnection.h"
+#include "server/storage/SyncMode.h"
 
 namespace tw::server {
 
@@ -18,7 +19,8 @@ class Database {
     // "postgresql://…" or "postgres://…" opens PostgreSQL; anything else is the path of an
     // SQLite file ("sqlite:" in front is allowed). Applies the migrations. Throws
     // StorageError.
-    static std::unique_ptr<Database> open(const std::string& url);
+    static std::unique_ptr<Database> open(const std::string& url,
+                                          SyncMode sync = SyncMode::Normal);
     // The URL with any password replaced by "***", for the log.
     static std::string redactedUrl(const std::string& url);
 

@@ -48,6 +48,7 @@ log_level = "debug"
 workers = 3
 [database]
 url = "postgresql://db.example/tw"
+sync = "full"
 [login]
 listen = "0.0.0.0:9601"
 start_gold = 500
@@ -73,6 +74,7 @@ close_silent_after = 45.5
     EXPECT_EQ(c.logLevel, "debug");
     EXPECT_EQ(c.workers, 3u);
     EXPECT_EQ(c.database, "postgresql://db.example/tw");
+    EXPECT_EQ(c.databaseSync, tw::server::SyncMode::Full);
     EXPECT_EQ(c.loginListen, "[::1]:7001");
     EXPECT_EQ(c.login.startGold, 750);
     EXPECT_EQ(c.login.roomStaleAfter, 20s);
@@ -102,6 +104,9 @@ TEST(ServerConfigTest, BadSettingsAreRefusedNamingTheKey) {
         {"[login]\nlisten = \"localhost\"", "login.listen"},
         {"[login]\nlisten = \"127.0.0.1:65536\"", "login.listen"},
         {"[server]\nlog_level = \"loud\"", "server.log_level"},
+        {"[database]\nsync = \"sometimes\"", "database.sync"},
+        {"[server]\nclock_rate = 0.5", "server.clock_rate"},
+        {"[room]\ntakeover_wait = 0", "room.takeover_wait"},
         {"log_level = \"info\"", "log_level"},
         {"[server\n", "line 1"},
     };

@@ -5,6 +5,7 @@
 #include "Classes/net/TextObject.h"
 #include "Classes/platform/GameMessage.h"
 #include "Classes/platform/GameSitFailed.h"
+#include "Classes/platform/GameStatusPlay.h"
 #include "Classes/platform/GameUserChat.h"
 #include "Classes/platform/PlatformEvents.h"
 #include "Classes/platform/RoomClientReponse.h"
@@ -12,6 +13,7 @@
 #include "Classes/table/GameListenCard.h"
 #include "Classes/table/GameOperateNotify.h"
 #include "Classes/table/GameOperateResult.h"
+#include "Classes/table/GameOutCard.h"
 #include "Classes/table/GameProtocol.h"
 #include "Classes/table/GameSendCard.h"
 #include "Classes/table/GameStartInfo.h"
@@ -120,6 +122,12 @@ void GameRoomClient::onEvent(const char* szName, tw::Ref* pObject) {
     } else if (name == EVENT_OUT_CARD || name == EVENT_OPERATE_RESULT || name == EVENT_GAME_END) {
         m_bOwnTurn = false;
     }
+    if (name == EVENT_OPERATE_RESULT) {
+        const auto* pResult = static_cast<GameOperateResult*>(pObject);
+        if (pResult->wProvideUser != pResult->wOperateUser) {
+            m_seen.claimedFrom(pResult->wProvideUser);
+        }
+    }
     if (name == EVENT_LOGON_ERROR) {
         auto* pText = dynamic_cast<TextObject*>(pObject);
         m_logonErrors.push_back(pText ? pText->getText() : std::string());
@@ -145,13 +153,17 @@ void GameRoomClient::onEvent(const char* szName, tw::Ref* pObject) {
         readyForHand();
     } else if (name == EVENT_GAME_PLAY) {
         ++m_nStatusPlays;
+        m_seen.agreesWith(*static_cast<GameStatusPlay*>(pObject));
         if (m_bAskTrustee) m_pRequest->sendStusteeControl(true);
         m_bAskTrustee = false;
     } else if (name == EVENT_OUT_CARD) {
         ++m_nDiscards;
+        const auto* pOutCard = static_cast<GameOutCard*>(pObject);
+        m_seen.discarded(pOutCard->wOutCardUser, pOutCard->cbOutCardData);
     } else if (name == EVENT_GAME_START) {
         ++m_nHandStarts;
         m_nDiscards = 0;
+        m_seen.clear();
         m_pPlayer = LocalGameAIProcess::gameAIWithTarget(this, user.wChairID);
         m_pPlayer->gameStartEvent(static_cast<GameStartInfo*>(pObject));
     } else if (name == EVENT_GAME_END) {

@@ -12,6 +12,7 @@
 #include "Classes/table/GameCommandTarget.h"
 #include "Classes/table/LocalGameAIProcess.h"
 #include "engine/core/RefPtr.h"
+#include "tests/server/room/SeenDiscards.h"
 
 // A player of the game's own room client (RoomClientRequest with its packet layer and
 // response handler) that decides with the computer player: it logs on, sits down anywhere,
@@ -51,6 +52,8 @@ class GameRoomClient : public OwnUserAccount,
     // The own chair has drawn and not yet thrown: nobody else can act meanwhile.
     bool isOwnTurn() const { return m_bOwnTurn; }
     int statusPlays() const { return m_nStatusPlays; }
+    // Running hands the room sent back that forgot or reordered a discard heard before.
+    const std::vector<std::string>& sceneMismatches() const { return m_seen.mismatches(); }
     const std::vector<std::string>& logonErrors() const { return m_logonErrors; }
     const std::vector<std::string>& sitFailures() const { return m_sitFailures; }
     const std::vector<LONG>& handTotals() const { return m_handTotals; }
@@ -98,6 +101,7 @@ class GameRoomClient : public OwnUserAccount,
     int m_nDiscards = 0;
     bool m_bOwnTurn = false;
     int m_nStatusPlays = 0;
+    SeenDiscards m_seen;
     std::vector<std::string> m_logonErrors;
     std::vector<std::string> m_sitFailures;
     std::vector<LONG> m_handTotals;

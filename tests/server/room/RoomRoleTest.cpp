@@ -40,7 +40,7 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
             FAIL() << *database->missing();
         }
         tw::server::ServerConfig config = TestServer::defaults();
-        config.room.listen = "127.0.0.1:0";
+        config.room.listen = roomListen;
         config.room.tableCount = 2;
         config.room.table.lCellScore = 3;
         config.room.holdTime = holdTime;
@@ -107,12 +107,20 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
         return true;
     }
 
+    bool noneConnected() const {
+        for (const auto& pClient : clients) {
+            if (pClient->isConnected()) return false;
+        }
+        return true;
+    }
+
     std::int64_t storedHands() {
         return server->database().transaction([](tw::server::SqlConnection& sql) {
             return sql.execute("SELECT COUNT(*) FROM hands", {}).front().integer(0);
         });
     }
 
+    std::string roomListen = "127.0.0.1:0";
     std::chrono::milliseconds holdTime{300000};
     std::int64_t minGold = 0;
     std::int64_t startGold = TestServer::defaults().login.startGold;
@@ -169,6 +177,40 @@ TEST_P(RoomRoleTest, ADroppedClientComesBackIntoTheRunningHand) {
     EXPECT_EQ(clients[1]->statusPlays(), 1);
     EXPECT_TRUE(clients[1]->logonErrors().empty());
     ASSERT_TRUE(runUntil([&] { return storedHands() == 1; }));
+}
+
+// The room's process ends in the middle of a hand without settling it, as a crash would (the
+// journal is all that is left of the hand), and starts again on the same port and database:
+// the hand is rebuilt, the clients come back into it, nothing they saw is missing from it,
+// and it is settled exactly once.
+TEST_P(RoomRoleTest, ARestartedRoomResumesTheRunningHandFromItsJournal) {
+    asio::io_context context;
+    asio::ip::tcp::acceptor probe(context, {asio::ip::make_address("127.0.0.1"), 0});
+    roomListen = "127.0.0.1:" + std::to_string(probe.local_endpoint().port());
+    probe.close();
+    SetUp();
+    makePlayers(1);
+    for (auto& pClient : clients) pClient->connect();
+    ASSERT_TRUE(runUntil([&] { return wellIntoTheHand(); }));
+    ASSERT_EQ(storedHands(), 0);
+    server->restart();
+    ASSERT_TRUE(runUntil([&] { return noneConnected(); }));
+    for (auto& pClient : clients) pClient->reconnect();
+    ASSERT_TRUE(runUntil([&] { return allEnded(1); }));
+    ASSERT_TRUE(runUntil([&] { return storedHands() == 1; }));
+    tw::server::AccountStore accounts(server->database());
+    for (auto& pClient : clients) {
+        SCOPED_TRACE(pClient->user.dwUserID);
+        EXPECT_EQ(pClient->statusPlays(), 1);
+        EXPECT_TRUE(pClient->sceneMismatches().empty());
+        ASSERT_EQ(pClient->handTotals().size(), 1u);
+        EXPECT_EQ(accounts.findById(pClient->user.dwUserID)->gold,
+                  startGold + pClient->handTotals()[0]);
+    }
+    const auto open = server->database().transaction([](tw::server::SqlConnection& sql) {
+        return sql.execute("SELECT COUNT(*) FROM journal_hands WHERE finished_at IS NULL", {});
+    });
+    EXPECT_EQ(open.front().integer(0), 0);
 }
 
 // A client that never comes back is let go after the hold time: the hand ends with it as the

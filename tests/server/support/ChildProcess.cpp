@@ -30,7 +30,11 @@ bool ChildProcess::start() {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_output.c_str(),
                                      O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const int error = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry != nullptr; ++entry) envp.push_back(*entry);
+    for (std::string& entry : m_environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const int error = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) m_pid = -1;
     return error == 0;

@@ -22,6 +22,10 @@ class ChildProcess {
     // signal).
     static int run(const std::vector<std::string>& arguments, const std::filesystem::path& output);
 
+    // NAME=VALUE added to the environment the program starts with.
+    void setEnvironment(const std::string& name, const std::string& value) {
+        m_environment.push_back(name + "=" + value);
+    }
     bool start();
     void signal(int number);
     // The exit status once it has ended, or none when it is still running after `limit`.
@@ -32,5 +36,6 @@ class ChildProcess {
   private:
     std::vector<std::string> m_arguments;
     std::filesystem::path m_output;
+    std::vector<std::string> m_environment;
     pid_t m_pid = -1;
 };
