@@ -60,6 +60,7 @@ void GamePlazaScene::addScreen() {
     m_pNextItem->setPosition(win.width - 20, win.height / 2);
     tw::Menu* menu = tw::Menu::create({back, m_pPreviousItem, m_pNextItem});
     menu->setPosition(0, 0);
+    menu->setKeyboardEnabled(true, back);
     addChild(menu, 1);
 }
 

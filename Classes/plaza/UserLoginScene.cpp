@@ -95,6 +95,7 @@ void UserLoginScene::addButtons() {
                               win.height - 7);
     tw::Menu* menu = tw::Menu::create({m_pCommitItem, back, registration});
     menu->setPosition(0, 0);
+    menu->setKeyboardEnabled(true, back);
     addChild(menu, 1);
 }
 

@@ -83,6 +83,7 @@ void UserRegisterScene::addButtons() {
     back->setPosition(10, win.height - 7);
     tw::Menu* menu = tw::Menu::create({commit, back});
     menu->setPosition(0, 0);
+    menu->setKeyboardEnabled(true, back);
     addChild(menu, 1, kTagButtonMenu);
 }
 

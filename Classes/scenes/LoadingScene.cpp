@@ -116,6 +116,7 @@ void LoadingScene::addCancelButton() {
     m_cancelItem->setEnabled(false);
     tw::Menu* menu = tw::Menu::create({m_cancelItem});
     menu->setPosition(winSize().width / 2, 40);
+    menu->setKeyboardEnabled(true, m_cancelItem);
     addChild(menu, 1);
 }
 

@@ -218,6 +218,8 @@ void LocalGameProcessCenter::addStartMenu() {
     start->setAnchorPoint(tw::Point{0, 0});
     start->setPosition(0, 0);
     m_startMenu = tw::Menu::create({start});
+    m_startMenu->setDefaultKeyItem(start);
+    m_startMenu->setKeyboardEnabled(true);
     m_startMenu->setAnchorPoint(tw::Point{0, 0});
     m_startMenu->setPosition((winSize().width - start->getContentSize().width) / 2, 70);
     addChild(m_startMenu, 7);

@@ -93,6 +93,7 @@ class LocalGameProcessCenter : public tw::Layer,
     bool isTrustee() const override { return m_bTrustee; }
     void setStusteeStatusCallback() override { setStusteeStatusCallback(nullptr); }
     void backGameCallback() override { backGameCallback(nullptr); }
+    void openChat() override { chatCallback(nullptr); }
     std::uint16_t ownChair() const override;
     std::vector<TableSeatedUser> seatedUsers() const override;
 

@@ -206,6 +206,12 @@ void NetwrokProcessCenter::addStartMenu(bool piao) {
     }
     const float span = piao ? 3 * width + 20 : width;
     m_startMenu->setPosition((winSize().width - span) / 2, 70);
+    // Tab or the arrows choose among the piao bets; Return alone presses the start button.
+    if (!piao) {
+        m_startMenu->setDefaultKeyItem(
+            dynamic_cast<tw::MenuItem*>(m_startMenu->getChildren().front()));
+    }
+    m_startMenu->setKeyboardEnabled(true);
     addChild(m_startMenu, 7);
 }
 

@@ -157,6 +157,7 @@ class NetwrokProcessCenter : public tw::Layer,
     bool isTrustee() const override { return m_bTrustee; }
     void setStusteeStatusCallback() override { setStusteeStatusCallback(nullptr); }
     void backGameCallback() override { backGameCallback(nullptr); }
+    void openChat() override { chatCallback(nullptr); }
     std::uint16_t ownChair() const override { return m_wOwnChairID; }
     std::vector<TableSeatedUser> seatedUsers() const override;
 

@@ -54,6 +54,7 @@ void GameSettingsLayer::addMenu(float winWidth, float winHeight) {
     logout->setPosition(winWidth - logout->getContentSize().width - 10, winHeight - 7);
     tw::Menu* menu = tw::Menu::create({back, logout});
     menu->setPosition(0, 0);
+    menu->setKeyboardEnabled(true, back);
     addChild(menu, 1);
 }
 

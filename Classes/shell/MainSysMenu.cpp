@@ -83,6 +83,7 @@ void MainSysMenu::addMenu(float winWidth) {
     const float x = itemX(winWidth, m_pItems[0]->getContentSize().width);
     for (int i = 0; i < 4; ++i) m_pItems[i]->setPosition(x, kTopItemY - i * kItemSpacing);
     menu->setPosition(0, 0);
+    menu->setKeyboardEnabled(true);
     addChild(menu, 1);
 }
 

@@ -41,6 +41,8 @@ class SparrowCardControl : public tw::Ref {
     void displayHandCard(const std::uint8_t* cards, int count, std::uint8_t drawnCard, bool isOpen);
     void getGangCard(std::uint8_t* out, int& outCount, std::uint8_t drawnCard) const;
     static CardSprite* getCardOfSheet(tw::SpriteBatchNode* sheet, int slot);
+    // Tiles of a sheet sorted by slot.
+    static std::vector<CardSprite*> tilesBySlot(tw::SpriteBatchNode* sheet);
     // Renumbers the sheet's tiles so that their slots run in tile-byte order (a selection sort
     // over the child order, the earliest tile first on a tie) and returns them by slot.
     static std::vector<CardSprite*> sortSheetBySlot(tw::SpriteBatchNode* sheet);
@@ -98,8 +100,6 @@ class SparrowCardControl : public tw::Ref {
     bool isOwn() const { return m_userType == SPARROW_USER_OWN; }
     void tilesChanged();
     float initialHandOffset() const;
-    // Tiles of a sheet sorted by slot.
-    static std::vector<CardSprite*> tilesBySlot(tw::SpriteBatchNode* sheet);
     static CardSprite* lastSlotTile(tw::SpriteBatchNode* sheet);
     static int tileCount(tw::SpriteBatchNode* sheet);
     void attachSheet(tw::SpriteBatchNode* sheet, int zOrder);

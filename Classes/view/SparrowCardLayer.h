@@ -7,6 +7,7 @@
 #include "Classes/view/ListenCardNotifyType.h"
 #include "engine/actions/PerformSelector.h"
 #include "engine/core/RefPtr.h"
+#include "engine/input/KeyDelegate.h"
 #include "engine/nodes/Layer.h"
 
 namespace tw {
@@ -36,7 +37,7 @@ class WaitHintStrip;
 // table's event records at the moments they choose; it turns each into calls on the right
 // seat display. The own player's touches and the ready-hand and kong selections build on the
 // selection state kept here.
-class SparrowCardLayer : public tw::Layer {
+class SparrowCardLayer : public tw::Layer, public tw::KeyDelegate {
   public:
     // Tags of the children others look up.
     static constexpr int kTagDiceBack = 100;
@@ -107,6 +108,15 @@ class SparrowCardLayer : public tw::Layer {
     void waitHintsMayHaveChanged();
     void refreshWaitHints();
 
+    // ---- The own player's keys; defined in SparrowCardLayerKeys.cpp. ----
+    // After menus and dialogs: a shown menu or dialog answers first.
+    static constexpr int kKeyPriority = 0;
+    void onEnter() override;
+    void onExit() override;
+    bool keyPressed(const tw::KeyEvent& key) override;
+    // The tile Left and Right have chosen (the rightmost before any choice), or nullptr.
+    CardSprite* keyFocusedTile() const;
+
   protected:
     // Selection state of the own player's touches.
     tw::Point m_touchBeganPoint{0, 0};
@@ -131,6 +141,13 @@ class SparrowCardLayer : public tw::Layer {
     void placeAtSeat(tw::Node* node, int viewSeat) const;
     void setHeapIconFrame(int frame);
     void createWaitHintStrip();
+    bool moveKeyFocus(int step);
+    void updateKeyFocusMarker();
+    bool raiseFocusedTile();
+    bool discardRaisedTileByKey();
+    bool pressPromptButton(std::uint8_t action);
+    bool passPrompt();
+    void showKeyHelp();
     void setHandInPlay(bool inPlay);
     void openHandAtEnd(int chair, GameEndInfo* record);
     int meldRecords(tagWeaveItem* weaves) const;
@@ -151,6 +168,8 @@ class SparrowCardLayer : public tw::Layer {
     int m_nHeapCount = kFullWall;
     WaitHintStrip* m_waitHintStrip = nullptr;  // a child
     bool m_bHandInPlay = false;
+    int m_nKeyFocus = -1;                   // slot chosen by Left and Right; -1 none
+    tw::Layer* m_keyFocusMarker = nullptr;  // a child, made on the first choice
 
     // ---- The own player's touches, the ready-hand and kong selections and auto-play;
     // defined in SparrowCardLayerTouch.cpp. ----

@@ -48,7 +48,12 @@ void SparrowCardLayer::setHandInPlay(bool inPlay) {
 
 void SparrowCardLayer::waitHintsMayHaveChanged() {
     if (!m_waitHintStrip || isScheduled(kRefreshKey)) return;
-    scheduleOnce([this](float) { refreshWaitHints(); }, 0, kRefreshKey);
+    scheduleOnce(
+        [this](float) {
+            refreshWaitHints();
+            updateKeyFocusMarker();
+        },
+        0, kRefreshKey);
 }
 
 void SparrowCardLayer::refreshWaitHints() {

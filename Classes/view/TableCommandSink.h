@@ -31,6 +31,8 @@ class TableCommandSink {
     // The back button pressed with no sender: leaves the table, closing a result screen that
     // is pushed over the game.
     virtual void backGameCallback() = 0;
+    // The chat button pressed with no sender: opens or closes the chat panel.
+    virtual void openChat() {}
 
     // The chair the own player sits on, and the players seated (the scene's player list).
     virtual std::uint16_t ownChair() const = 0;

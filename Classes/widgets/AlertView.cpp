@@ -69,6 +69,11 @@ void AlertView::addButtons(const tw::Size& win, float backHeight, bool twoButton
         ok->setAnchorPoint(tw::Point(0.5f, 0));
     }
     m_pMenu->setPosition(0, 0);
+    // Return answers OK, Escape cancel; no key reaches the screen under the dialog.
+    m_pMenu->setKeyPriority(kTouchPriority);
+    m_pMenu->setDefaultKeyItem(ok);
+    tw::MenuItem* back = dynamic_cast<tw::MenuItem*>(m_pMenu->getChildren().back());
+    m_pMenu->setKeyboardEnabled(true, back, true);
     addChild(m_pMenu);
 }
 

@@ -15,7 +15,8 @@ class AlertViewDelegate;
 // The modal dialog: a translucent black veil over the whole window with a background
 // picture, a title, a message and one or two buttons. While it is on stage it takes every
 // touch first (priority -129, before menus at -128) and hands them only to its own buttons,
-// so nothing under it can be touched. A press tells the listener and closes the dialog.
+// so nothing under it can be touched; likewise its buttons take every key first (Return OK,
+// Escape cancel). A press tells the listener and closes the dialog.
 // Callers tell their dialogs apart by tag (kFirstTag to kLastTag).
 class AlertView : public tw::LayerColor {
   public:

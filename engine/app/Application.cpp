@@ -96,6 +96,7 @@ void Application::frame(Backend& backend, float dt) {
     if (input.focusGained) applicationWillEnterForeground();
     for (const TouchEvent& touch : input.touches) director->getTouchDispatcher()->handle(touch);
     routeText(input.text);
+    director->handleKeys(input.keys);
     if (director->isAnimating() || input.quit) director->drawScene(dt);
 }
 
@@ -149,6 +150,10 @@ int Application::runVirtual(bool screenshot) {
     std::stable_sort(typings.begin(), typings.end(),
                      [](const auto& a, const auto& b) { return a.time < b.time; });
     std::size_t nextTyping = 0;
+    std::vector<LaunchOptions::Press> presses = m_options.presses;
+    std::stable_sort(presses.begin(), presses.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::size_t nextPress = 0;
     auto frames = static_cast<long>(std::ceil(m_options.screenshotAt / kFrame - 1e-9));
     for (long i = 0; i < frames && !director->isEnded(); ++i) {
         double now = static_cast<double>(i) * kFrame;
@@ -160,6 +165,9 @@ int Application::runVirtual(bool screenshot) {
         for (; nextTyping < typings.size() && typings[nextTyping].time <= now + 1e-9;
              ++nextTyping) {
             routeText({TextInputEvent{TextInputEvent::Kind::Insert, typings[nextTyping].text}});
+        }
+        for (; nextPress < presses.size() && presses[nextPress].time <= now + 1e-9; ++nextPress) {
+            director->handleKeys({presses[nextPress].key});
         }
         clock.advance(kFrame);
         director->setCaptureFrames(screenshot && i + 1 == frames);

@@ -56,6 +56,16 @@ bool parseTyping(const std::string& text, LaunchOptions::Typing& typing) {
     return true;
 }
 
+// "NAME@T" -> the key NAME pressed at T seconds.
+bool parsePress(const std::string& text, LaunchOptions::Press& press) {
+    std::size_t at = text.rfind('@');
+    double t = 0;
+    if (at == std::string::npos || !parseDouble(text.substr(at + 1), t) || t < 0) return false;
+    press.key = keyFromName(text.substr(0, at));
+    press.time = t;
+    return press.key.code != KeyCode::Unknown;
+}
+
 // An option TYPE whose text `read` turns into a value, or refuses with "wants WANTED".
 template <class Read>
 CLI::Option* addReadOption(CLI::App& app, const std::string& name, const std::string& type,
@@ -124,6 +134,19 @@ void LaunchOptions::describe(CLI::App& app, LaunchOptions& options) {
     app.add_option_function<std::vector<std::string>>(
            "--type", addTypings, "text typed into the field with the keyboard (may repeat)")
         ->type_name("TEXT@SECONDS")
+        ->allow_extra_args(false);
+    auto addPresses = [&options](const std::vector<std::string>& texts) {
+        for (const std::string& text : texts) {
+            Press press;
+            if (!parsePress(text, press)) {
+                throw CLI::ValidationError("--key", "wants NAME@SECONDS, not \"" + text + "\"");
+            }
+            options.presses.push_back(press);
+        }
+    };
+    app.add_option_function<std::vector<std::string>>(
+           "--key", addPresses, "a key pressed: Left, Return, Escape, Tab, F1, A … (may repeat)")
+        ->type_name("NAME@SECONDS")
         ->allow_extra_args(false);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/KeyEvent.h"
 #include "engine/nodes/Geometry.h"
 
 namespace CLI {
@@ -16,9 +17,10 @@ namespace tw {
 // --size WxH (the window's pixel size instead, the table letterboxed in it),
 // --seed S, --screenshot FILE --at SECONDS with any number of --click X,Y@T (a tap at design
 // point X,Y at virtual time T seconds) and --type TEXT@T (TEXT typed into the text field that
-// has the keyboard at T). Read through CLI11 like every program's arguments;
-// each option but --click and --type may be given once. The program adds its own options to
-// the same parser; an argument neither knows is refused.
+// has the keyboard at T) and --key NAME@T (the key NAME pressed at T: Left, Return, Space,
+// Escape, Tab, Shift+Tab, F1, a letter …). Read through CLI11 like every program's arguments;
+// each option but --click, --type and --key may be given once. The program adds its own
+// options to the same parser; an argument neither knows is refused.
 struct LaunchOptions {
     struct Click {
         Point location;
@@ -39,6 +41,11 @@ struct LaunchOptions {
         double time = 0;
     };
     std::vector<Typing> typings;
+    struct Press {
+        KeyEvent key;
+        double time = 0;
+    };
+    std::vector<Press> presses;
 
     // Adds the engine's options to app.
     static void describe(CLI::App& app, LaunchOptions& options);

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/KeyEvent.h"
 #include "engine/nodes/Geometry.h"
 
 namespace tw {
 
-// What a platform provides to the engine, and nothing more: a window, input as touches, drawing
-// of textured quads and filled rectangles, pictures and text turned into textures, music and
-// effects, and the time. Two implementations exist: SdlBackend (a real or offscreen window)
-// and HeadlessBackend (no window; records what is drawn and played, for tests).
+// What a platform provides to the engine, and nothing more: a window, input as touches and keys,
+// drawing of textured quads and filled rectangles, pictures and text turned into textures, music
+// and effects, and the time. Two implementations exist: SdlBackend (a real or offscreen window) and
+// HeadlessBackend (no window; records what is drawn and played, for tests).
 //
 // Units: geometry given to the backend is in design points (origin bottom left); texture
 // source rectangles are in texture pixels. Pictures and text textures hold two pixels per
@@ -46,6 +47,7 @@ struct TextInputEvent {
 struct InputEvents {
     std::vector<TouchEvent> touches;
     std::vector<TextInputEvent> text;
+    std::vector<KeyEvent> keys;  // keys pressed, in order (text typed into a field as well)
     bool quit = false;         // the user closed the window
     bool focusLost = false;    // the window went to the background (minimised)
     bool focusGained = false;  // and came back

@@ -48,6 +48,9 @@ void Menu::removeChild(Node* child, bool cleanup) {
         m_selectedItem = nullptr;
         m_tracking = false;
     }
+    if (child == m_keyFocus) m_keyFocus = nullptr;
+    if (child == m_backItem) m_backItem = nullptr;
+    if (child == m_defaultItem) m_defaultItem = nullptr;
     Node::removeChild(child, cleanup);
 }
 
@@ -109,6 +112,7 @@ void Menu::touchCancelled(Touch* /*touch*/) {
 
 void Menu::onExit() {
     touchCancelled(nullptr);
+    Director::getInstance()->getKeyDispatcher()->removeDelegate(this);
     Layer::onExit();
 }
 

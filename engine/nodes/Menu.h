@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/input/KeyDelegate.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/MenuItem.h"
 
@@ -12,7 +13,7 @@ namespace tw {
 // dialogs) and swallows those that begin on an enabled, visible item: the item is selected
 // while the touch stays on it and activated when the touch ends on it. Like the framework it
 // stands in for, a new menu sits at the centre of the window; screens usually move it to (0, 0).
-class Menu : public Layer {
+class Menu : public Layer, public KeyDelegate {
   public:
     static constexpr int kHandlerPriority = -128;
 
@@ -27,6 +28,16 @@ class Menu : public Layer {
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
     MenuItem* selectedItem() const { return m_selectedItem; }
+    // Keys (once on stage): Tab, Down or Right move the focus to the next enabled item,
+    // Shift+Tab, Up or Left back; Return or Space presses the focused item, or without a
+    // focus the default item; Escape presses `backItem` when there is one. A modal menu (a
+    // dialog's) takes every key while it is shown.
+    void setKeyboardEnabled(bool enabled, MenuItem* backItem = nullptr, bool modal = false);
+    void setDefaultKeyItem(MenuItem* item) { m_defaultItem = item; }
+    void setKeyPriority(int priority) { m_keyPriority = priority; }
+    MenuItem* keyFocusItem() const { return m_keyFocus; }
+    bool keyPressed(const KeyEvent& key) override;
+    void onEnter() override;
     void alignItemsVertically(float padding = 5);
     void alignItemsHorizontally(float padding = 5);
 
@@ -40,10 +51,19 @@ class Menu : public Layer {
 
   private:
     MenuItem* itemForTouch(Touch* touch) const;
+    bool isShown() const;
+    std::vector<MenuItem*> keyItems() const;
+    void moveKeyFocus(int step);
 
     bool m_enabled = true;
     bool m_tracking = false;
     MenuItem* m_selectedItem = nullptr;
+    bool m_keyboard = false;
+    bool m_keyModal = false;
+    int m_keyPriority = kHandlerPriority;
+    MenuItem* m_backItem = nullptr;  // children
+    MenuItem* m_defaultItem = nullptr;
+    MenuItem* m_keyFocus = nullptr;
 };
 
 }  // namespace tw

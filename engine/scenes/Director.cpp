@@ -7,6 +7,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/nodes/Texture2D.h"
 #include "engine/scenes/TransitionScene.h"
+#include "engine/ui/TextField.h"
 
 namespace tw {
 
@@ -231,6 +232,17 @@ void Director::purge() {
     m_pendingScene.reset();
     m_touchDispatcher.removeAllDelegates();
     m_touchDispatcher.setDispatchEvents(true);
+    m_keyDispatcher.removeAllDelegates();
+}
+
+void Director::handleKeys(const std::vector<KeyEvent>& keys) {
+    for (const KeyEvent& key : keys) {
+        if (!m_touchDispatcher.isDispatchEvents()) return;
+        const bool typed =
+            isLetterKey(key.code) || key.code == KeyCode::Space || key.code == KeyCode::Return;
+        if (typed && TextField::focused()) continue;
+        m_keyDispatcher.handle(key);
+    }
 }
 
 void Director::reset() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/RefPtr.h"
+#include "engine/input/KeyDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/Geometry.h"
 #include "engine/nodes/Scene.h"
@@ -66,6 +67,10 @@ class Director {
     Scheduler* getScheduler() const;
     ActionManager* getActionManager() const;
     TouchDispatcher* getTouchDispatcher() { return &m_touchDispatcher; }
+    KeyDispatcher* getKeyDispatcher() { return &m_keyDispatcher; }
+    // Hands keys to the key dispatcher, except those a focused text field types itself
+    // (letters, Space, Return), and none during a scene change.
+    void handleKeys(const std::vector<KeyEvent>& keys);
 
     // One frame: pending scene change, scheduler step of `dt` seconds (unless paused), drawing,
     // autorelease pool drained.
@@ -120,6 +125,7 @@ class Director {
     bool m_ended = false;
     Size m_winSize{480, 320};
     TouchDispatcher m_touchDispatcher;
+    KeyDispatcher m_keyDispatcher;
     double m_animationInterval = 1.0 / 60;
     bool m_paused = false;
     bool m_animating = true;

@@ -62,6 +62,7 @@ void HeadlessTestHarness::frame() {
     m_backend.pollEvents(input);
     TouchDispatcher* dispatcher = director().getTouchDispatcher();
     for (const TouchEvent& touch : input.touches) dispatcher->handle(touch);
+    director().handleKeys(input.keys);
     director().drawScene(static_cast<float>(kFrame));
 }
 
@@ -92,6 +93,11 @@ void HeadlessTestHarness::touchCancel(float x, float y, int id) {
 
 void HeadlessTestHarness::typeText(const std::string& utf8) {
     if (TextField* field = TextField::focused()) field->insertText(utf8);
+}
+
+void HeadlessTestHarness::pressKey(KeyCode code, bool shift) {
+    m_backend.queueKey(KeyEvent{code, shift});
+    frame();
 }
 
 void HeadlessTestHarness::pressBackspace() {

@@ -49,6 +49,8 @@ class HeadlessTestHarness {
     // Keyboard input for the focused text field.
     void typeText(const std::string& utf8);
     void pressBackspace();
+    // A key pressed, through the backend as a window's key would come, handled in a frame.
+    void pressKey(KeyCode code, bool shift = false);
 
     // The last frame's draw list.
     const std::vector<DrawRecord>& drawList() const { return m_backend.lastFrame(); }

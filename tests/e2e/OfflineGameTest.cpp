@@ -28,38 +28,20 @@
 #include "engine/scenes/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
+#include "tests/e2e/OfflineMenuTest.h"
 
 namespace {
 
 constexpr int kHands = 20;
-// No hand lasts this long: the wall holds 40 tiles after the deal.
-constexpr double kLongestHand = 600;
 
-class OfflineGameTest : public ::testing::Test {
+class OfflineGameTest : public OfflineMenuTest {
   protected:
-    void SetUp() override {
-        settingsFile = std::filesystem::temp_directory_path() /
-                       ("tw_e2e_settings_" + std::to_string(::getpid()));
-        std::filesystem::remove(settingsFile);
-        tw::UserDefault::setSharedFile(settingsFile);
-        tw::seedRandom(20261223);
-        LoadingScene::installAsLocalGameEntry();
-        ApplicationTableFacts::install();
-    }
-    void TearDown() override {
-        harness.reset();
-        TableAppFacts::setSource(nullptr);
-        std::filesystem::remove(settingsFile);
-    }
-
     void tapCentreOf(tw::Node* node) {
         const tw::Rect box = node->boundingBox();
         const tw::Point centre = node->getParent()->convertToWorldSpace(
             box.origin + tw::Point{box.size.width / 2, box.size.height / 2});
         harness.tap(centre.x, centre.y);
     }
-
-    tw::Director& director() { return harness.director(); }
 
     // The player's part by taps: a win when offered, otherwise cancel; on the own turn the
     // tile in the highest slot, raised by one tap and discarded by a second.
@@ -84,29 +66,6 @@ class OfflineGameTest : public ::testing::Test {
         tapCentreOf(last);
         tapCentreOf(last);
     }
-
-    // Waits for the table to be waiting for the start button again; true when it is.
-    bool playUntilWaiting(LocalGameProcessCenter* game, bool& sawResult, bool& sawDraw,
-                          bool byTaps = false) {
-        const double start = harness.time();
-        while (harness.time() - start < kLongestHand) {
-            harness.advance(0.25);
-            if (byTaps && director().getRunningScene() == game->getParent()) tapForThePlayer(game);
-            if (director().getSceneStackSize() == 3) sawResult = true;
-            const bool back = director().getSceneStackSize() == 2 &&
-                              director().getRunningScene() == game->getParent() &&
-                              !director().isTransitioning();
-            // The start button comes back with the draw sign, or with the result screen
-            // (shown in the next frame, then closed).
-            sawDraw = game->drawSign()->isVisible();
-            if (back && game->startMenu()->isVisible() && (sawDraw || sawResult)) return true;
-        }
-        return false;
-    }
-
-    std::filesystem::path settingsFile;
-    GameApplication app;
-    tw::HeadlessTestHarness harness;
 };
 
 TEST_F(OfflineGameTest, TwentyHandsFromTheMainMenuOnAutoPlay) {
@@ -177,7 +136,7 @@ TEST_F(OfflineGameTest, HandsPlayedByTapsReachTheirEnd) {
         ASSERT_FALSE(game->startMenu()->isVisible());
         bool sawResult = false;
         bool sawDraw = false;
-        ASSERT_TRUE(playUntilWaiting(game, sawResult, sawDraw, true));
+        ASSERT_TRUE(playUntilWaiting(game, sawResult, sawDraw, [&] { tapForThePlayer(game); }));
         EXPECT_NE(sawResult, sawDraw);
         EXPECT_FALSE(game->isTrustee()) << "the player kept the turns in time";
         EXPECT_TRUE(game->tableServer()->tableIsOk());

@@ -27,6 +27,7 @@ class RecordingCommandSink : public TableCommandSink {
         sent.push_back("trustee");
     }
     void backGameCallback() override { sent.push_back("back"); }
+    void openChat() override { sent.push_back("chat"); }
     std::uint16_t ownChair() const override { return chair; }
     std::vector<TableSeatedUser> seatedUsers() const override { return users; }
 

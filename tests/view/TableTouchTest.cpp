@@ -9,7 +9,7 @@
 #include "engine/core/Precondition.h"
 #include "engine/nodes/Scene.h"
 #include "engine/testing/HeadlessTestHarness.h"
-#include "tests/view/HeadlessViewTest.h"
+#include "tests/view/OwnTableTest.h"
 
 namespace {
 
@@ -23,38 +23,10 @@ const Hand kKouHand = {0x11, 0x11, 0x11, 0x11, 0x15, 0x15, 0x15,
 const Hand kPlainReadyHand = {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x21,
                               0x22, 0x23, 0x27, 0x28, 0x35, 0x35, 0x37};
 
-class TableTouchTest : public HeadlessViewTest {
+class TableTouchTest : public OwnTableTest {
   protected:
-    void SetUp() override {
-        HeadlessViewTest::SetUp();
-        facts.chair = 0;
-        TableCommandSink::install(false, &sink);
-        scene = tw::Scene::create();
-        harness.runWithScene(scene);
-        layer = SparrowCardLayer::cardLayer();
-        scene->addChild(layer, 4);
-        harness.frame();
-    }
-
-    // The own hand standing (the last tile as the drawn one), touches on.
-    void dealHand(const Hand& hand, bool canDiscard = true) {
-        Hand cards = hand;
-        own()->displayHandCard(cards.data(), static_cast<int>(cards.size()), 0, false);
-        own()->sortCardList();
-        layer->setUnderTouch(canDiscard);
-        layer->tw::Layer::setTouchEnabled(true);
-        harness.frame();
-    }
-
-    SparrowCardControl* own() const { return layer->ownDisplay(); }
-    std::vector<CardSprite*> hand() const { return tilesBySlot(own()->handSheet()); }
     CardSprite* tileAt(int slot) const { return hand().at(slot); }
-    CardSprite* firstTileOf(std::uint8_t card) const {
-        for (CardSprite* tile : hand()) {
-            if (tile->cardValue() == card) return tile;
-        }
-        return nullptr;
-    }
+    CardSprite* firstTileOf(std::uint8_t card) const { return ownTile(card); }
 
     static tw::Point centreOf(CardSprite* tile) {
         const tw::Size size = tile->tileSize();
@@ -88,10 +60,6 @@ class TableTouchTest : public HeadlessViewTest {
         prompt->setGangChoice(gangChoice);
         prompt->setHidden(false, mask);
     }
-
-    RecordingSink sink;
-    tw::Scene* scene = nullptr;
-    SparrowCardLayer* layer = nullptr;
 };
 
 // ---- tapping and sliding ----------------------------------------------------------------

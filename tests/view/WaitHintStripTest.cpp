@@ -16,7 +16,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/nodes/Scene.h"
 #include "engine/storage/UserDefault.h"
-#include "tests/view/HeadlessViewTest.h"
+#include "tests/view/OwnTableTest.h"
 #include "tests/view/TableLayout.h"
 #include "tests/view/WaitText.h"
 
@@ -28,19 +28,8 @@ using namespace table_layout;
 const Tiles kReadyHand = {0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x24,
                           0x25, 0x26, 0x27, 0x28, 0x35, 0x35};
 
-class WaitHintStripTest : public HeadlessViewTest {
+class WaitHintStripTest : public OwnTableTest {
   protected:
-    void SetUp() override {
-        HeadlessViewTest::SetUp();
-        facts.chair = 0;
-        TableCommandSink::install(false, &sink);
-        scene = tw::Scene::create();
-        harness.runWithScene(scene);
-        layer = SparrowCardLayer::cardLayer();
-        scene->addChild(layer, 4);
-        harness.frame();
-    }
-
     void layOut(const Seat (&seats)[3], WORD current) {
         layOutTable(layer, seats, current);
         harness.frame();
@@ -50,12 +39,6 @@ class WaitHintStripTest : public HeadlessViewTest {
     std::string shown() const {
         return strip()->isVisible() ? describeWaits(strip()->shownWaits()) : "";
     }
-    CardSprite* ownTile(std::uint8_t card) const {
-        for (CardSprite* tile : tilesBySlot(layer->ownDisplay()->handSheet())) {
-            if (tile->cardValue() == card) return tile;
-        }
-        return nullptr;
-    }
     void tapTile(CardSprite* tile) {
         ASSERT_NE(tile, nullptr);
         const tw::Size size = tile->tileSize();
@@ -63,10 +46,6 @@ class WaitHintStripTest : public HeadlessViewTest {
         harness.tap(p.x, p.y);
         harness.frame();
     }
-
-    RecordingSink sink;
-    tw::Scene* scene = nullptr;
-    SparrowCardLayer* layer = nullptr;
 };
 
 TEST_F(WaitHintStripTest, ReadyHandShowsEachWaitWithTheCopiesStillUnseen) {

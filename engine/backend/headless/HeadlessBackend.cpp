@@ -52,9 +52,20 @@ bool HeadlessBackend::openWindow(int pixelWidth, int pixelHeight, Size /*designS
     return true;
 }
 
+void HeadlessBackend::replayKeys(const std::vector<KeyRecord>& keys) {
+    m_replay.insert(m_replay.end(), keys.begin(), keys.end());
+    std::stable_sort(m_replay.begin(), m_replay.end(),
+                     [](const KeyRecord& a, const KeyRecord& b) { return a.time < b.time; });
+}
+
 void HeadlessBackend::pollEvents(InputEvents& events) {
+    for (; !m_replay.empty() && m_replay.front().time <= now() + 1e-9; m_replay.pop_front()) {
+        m_input.keys.push_back(m_replay.front().key);
+    }
     events.touches.insert(events.touches.end(), m_input.touches.begin(), m_input.touches.end());
     events.text.insert(events.text.end(), m_input.text.begin(), m_input.text.end());
+    for (const KeyEvent& key : m_input.keys) m_recordedKeys.push_back(KeyRecord{now(), key});
+    events.keys.insert(events.keys.end(), m_input.keys.begin(), m_input.keys.end());
     events.quit = events.quit || m_input.quit;
     m_input = InputEvents();
 }

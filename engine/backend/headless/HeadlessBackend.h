@@ -95,6 +95,15 @@ class HeadlessBackend : public Backend {
     // Input for the next poll.
     void queueTouch(const TouchEvent& event) { m_input.touches.push_back(event); }
     void queueText(const TextInputEvent& event) { m_input.text.push_back(event); }
+    void queueKey(const KeyEvent& key) { m_input.keys.push_back(key); }
+    // Every key delivered by a poll, with the clock's time then; replayKeys() delivers such a
+    // list again, each key at the first poll at or after its time.
+    struct KeyRecord {
+        double time = 0;
+        KeyEvent key;
+    };
+    const std::vector<KeyRecord>& recordedKeys() const { return m_recordedKeys; }
+    void replayKeys(const std::vector<KeyRecord>& keys);
     void queueQuit() { m_input.quit = true; }
     bool isTextInputActive() const { return m_textInput; }
 
@@ -117,6 +126,8 @@ class HeadlessBackend : public Backend {
     int m_pixelWidth = 960;
     int m_pixelHeight = 640;
     InputEvents m_input;
+    std::vector<KeyRecord> m_recordedKeys;
+    std::deque<KeyRecord> m_replay;
     bool m_textInput = false;
     std::vector<DrawRecord> m_frame;
     std::vector<DrawRecord> m_lastFrame;

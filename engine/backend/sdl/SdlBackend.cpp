@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/TextLines.h"
@@ -17,6 +18,29 @@
 namespace tw {
 
 namespace {
+
+// The keys the game answers, from SDL's key symbols; Unknown for the rest.
+KeyEvent keyOf(const SDL_Keysym& keysym) {
+    KeyEvent key;
+    key.shift = (keysym.mod & KMOD_SHIFT) != 0;
+    const SDL_Keycode sym = keysym.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        key.code = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
+        return key;
+    }
+    static constexpr std::pair<SDL_Keycode, KeyCode> kKeys[] = {
+        {SDLK_LEFT, KeyCode::Left},     {SDLK_RIGHT, KeyCode::Right},
+        {SDLK_UP, KeyCode::Up},         {SDLK_DOWN, KeyCode::Down},
+        {SDLK_RETURN, KeyCode::Return}, {SDLK_KP_ENTER, KeyCode::Return},
+        {SDLK_SPACE, KeyCode::Space},   {SDLK_ESCAPE, KeyCode::Escape},
+        {SDLK_TAB, KeyCode::Tab},       {SDLK_F1, KeyCode::F1},
+    };
+    for (const auto& [symbol, code] : kKeys) {
+        if (sym == symbol) key.code = code;
+    }
+    return key;
+}
+
 constexpr float kTextPixelsPerPoint = 2;
 
 // The text with its line breaks for a box `width` pixels wide, made by our own breaker so
@@ -271,6 +295,9 @@ void SdlBackend::pollEvents(InputEvents& events) {
                 events.text.push_back({TextInputEvent::Kind::Compose, event.edit.text});
                 break;
             case SDL_KEYDOWN:
+                if (KeyEvent key = keyOf(event.key.keysym); key.code != KeyCode::Unknown) {
+                    events.keys.push_back(key);
+                }
                 if (event.key.keysym.sym == SDLK_BACKSPACE) {
                     events.text.push_back({TextInputEvent::Kind::DeleteBackward, {}});
                 } else if (event.key.keysym.sym == SDLK_RETURN ||

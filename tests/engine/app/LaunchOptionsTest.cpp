@@ -41,6 +41,19 @@ TEST(LaunchOptionsParse, TypedTextKeepsEverythingBeforeTheLastAt) {
     EXPECT_EQ(options.typings[1].text, "");
 }
 
+TEST(LaunchOptionsParse, KeysByNameAtTheirTimes) {
+    LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(
+        parse({"--key", "Return@1.5", "--key", "Shift+Tab@0", "--key", "h@3"}, options, error))
+        << error;
+    ASSERT_EQ(options.presses.size(), 3u);
+    EXPECT_EQ(options.presses[0].key, (KeyEvent{KeyCode::Return, false}));
+    EXPECT_DOUBLE_EQ(options.presses[0].time, 1.5);
+    EXPECT_EQ(options.presses[1].key, (KeyEvent{KeyCode::Tab, true}));
+    EXPECT_EQ(options.presses[2].key, (KeyEvent{KeyCode::H, false}));
+}
+
 TEST(LaunchOptionsParse, DefaultsAreAWindowAtTwiceTheDesignSize) {
     LaunchOptions options;
     std::string error;
@@ -66,6 +79,10 @@ TEST(LaunchOptionsParse, MalformedValuesAreRefusedWithAReason) {
         {"--type", "abc@x"},
         {"--type", "abc@-1"},
         {"--type"},
+        {"--key", "Return"},
+        {"--key", "Enter@1"},
+        {"--key", "Return@-1"},
+        {"--key", "@1"},
         {"--screenshot"},
         {"--seed", "0x10"},
         {"--scale", "1", "--scale", "2"},
