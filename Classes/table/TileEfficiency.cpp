@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -51,19 +53,68 @@ void searchGroup(BYTE cbCount[9], int nKinds, bool bNumbered, int i, int nMelds,
     tryTaking(i, -1, -1, 0, 0, 0);
 }
 
-// The best splits of a group of nKinds counts, kept per thread by the counts' base-5 key
-// (honours under a key of their own range).
-const GroupBest& groupBest(const BYTE* cbGroup, int nKinds, bool bNumbered) {
-    thread_local std::unordered_map<std::uint64_t, GroupBest> t_known;
-    std::uint64_t key = bNumbered ? 0 : std::uint64_t{1} << 40;
-    for (int v = nKinds - 1; v >= 0; --v) key = key * 16 + cbGroup[v];
-    auto found = t_known.find(key);
-    if (found != t_known.end()) return found->second;
+GroupBest search(const BYTE* cbGroup, int nKinds, bool bNumbered) {
     BYTE cbCount[9] = {};
     std::copy(cbGroup, cbGroup + nKinds, cbCount);
     GroupBest best = emptyBest();
     searchGroup(cbCount, nKinds, bNumbered, 0, 0, 0, 0, best);
-    return t_known.emplace(key, best).first->second;
+    return best;
+}
+
+// The best splits of every group met so far, kept per thread in a table indexed by the counts
+// read as base-5 digits (5^9 entries for a numbered suit, 5^3 for the honours). An entry holds
+// each value plus 2, so the zeroed table reads as "not searched yet"; it is allocated zeroed and
+// untouched pages cost nothing.
+class GroupTable {
+  public:
+    explicit GroupTable(std::size_t nEntries)
+        : m_pEntries(static_cast<Packed*>(std::calloc(nEntries, sizeof(Packed)))) {
+        if (m_pEntries == nullptr) throw std::bad_alloc();
+    }
+
+    GroupBest lookUp(const BYTE* cbGroup, int nKinds, bool bNumbered) {
+        std::size_t key = 0;
+        for (int v = nKinds - 1; v >= 0; --v) key = key * 5 + cbGroup[v];
+        Packed& entry = m_pEntries[key];
+        GroupBest best;
+        if (entry.v[0][0] == 0) {
+            best = search(cbGroup, nKinds, bNumbered);
+            for (int e = 0; e < 2; ++e) {
+                for (int m = 0; m <= kMaxMelds; ++m) {
+                    entry.v[e][m] = static_cast<std::uint8_t>(best.nPartials[e][m] + 2);
+                }
+            }
+            return best;
+        }
+        for (int e = 0; e < 2; ++e) {
+            for (int m = 0; m <= kMaxMelds; ++m) {
+                best.nPartials[e][m] = static_cast<signed char>(entry.v[e][m] - 2);
+            }
+        }
+        return best;
+    }
+
+  private:
+    struct Packed {
+        std::uint8_t v[2][kMaxMelds + 1];
+    };
+    struct Free {
+        void operator()(Packed* p) const { std::free(p); }
+    };
+    std::unique_ptr<Packed[], Free> m_pEntries;
+};
+
+constexpr std::size_t kSuitEntries = 1953125;  // 5^9
+constexpr std::size_t kHonourEntries = 125;    // 5^3
+
+// A group with a count above four (no dealt hand has one) is searched every time.
+GroupBest groupBest(const BYTE* cbGroup, int nKinds, bool bNumbered) {
+    for (int v = 0; v < nKinds; ++v) {
+        if (cbGroup[v] > 4) return search(cbGroup, nKinds, bNumbered);
+    }
+    thread_local GroupTable t_suits(kSuitEntries);
+    thread_local GroupTable t_honours(kHonourEntries);
+    return (bNumbered ? t_suits : t_honours).lookUp(cbGroup, nKinds, bNumbered);
 }
 
 GroupBest combine(const GroupBest& a, const GroupBest& b) {
@@ -84,10 +135,32 @@ GroupBest combine(const GroupBest& a, const GroupBest& b) {
     return sum;
 }
 
-int standardDistance(const BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount) {
-    GroupBest all =
-        combine(groupBest(cbCardIndex + 9, 9, true), groupBest(cbCardIndex + 18, 9, true));
-    all = combine(all, groupBest(cbCardIndex + 31, 3, false));
+// The groups of a hand: the two numbered suits and the honours, each at its first index.
+constexpr int kGroupStart[3] = {9, 18, 31};
+constexpr int kGroupKinds[3] = {9, 9, 3};
+
+struct HandGroups {
+    GroupBest group[3];
+};
+
+HandGroups groupsOf(const BYTE cbCardIndex[MAX_INDEX]) {
+    HandGroups groups;
+    for (int g = 0; g < 3; ++g) {
+        groups.group[g] = groupBest(cbCardIndex + kGroupStart[g], kGroupKinds[g], g < 2);
+    }
+    return groups;
+}
+
+// The group that holds kind i, or -1 for a kind outside every group.
+int groupOfKind(int i) {
+    for (int g = 0; g < 3; ++g) {
+        if (i >= kGroupStart[g] && i < kGroupStart[g] + kGroupKinds[g]) return g;
+    }
+    return -1;
+}
+
+int standardDistance(const HandGroups& groups, BYTE cbWeaveCount) {
+    const GroupBest all = combine(combine(groups.group[0], groups.group[1]), groups.group[2]);
     int nDistance = 8;
     for (int e = 0; e < 2; ++e) {
         for (int m = 0; m + cbWeaveCount <= kMaxMelds; ++m) {
@@ -109,20 +182,31 @@ int sevenPairsDistance(const BYTE cbCardIndex[MAX_INDEX]) {
     return 6 - nPairs + std::max(0, 7 - nKinds);
 }
 
-}  // namespace
-
-int TileEfficiency::distance(const BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount) {
-    const int nStandard = standardDistance(cbCardIndex, cbWeaveCount);
+int distanceOf(const BYTE cbCardIndex[MAX_INDEX], const HandGroups& groups, BYTE cbWeaveCount) {
+    const int nStandard = standardDistance(groups, cbWeaveCount);
     return cbWeaveCount == 0 ? std::min(nStandard, sevenPairsDistance(cbCardIndex)) : nStandard;
 }
 
+}  // namespace
+
+int TileEfficiency::distance(const BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount) {
+    return distanceOf(cbCardIndex, groupsOf(cbCardIndex), cbWeaveCount);
+}
+
+// Only the group of the added tile changes, so only that group is looked up again.
 int TileEfficiency::improvingTiles(BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount, int nDistance,
                                    const BYTE cbUnseen[MAX_INDEX]) {
+    const HandGroups base = groupsOf(cbCardIndex);
     int nTiles = 0;
     for (BYTE j = 0; j < MAX_INDEX; ++j) {
         if (cbUnseen[j] == 0) continue;
+        const int g = groupOfKind(j);
         ++cbCardIndex[j];
-        if (distance(cbCardIndex, cbWeaveCount) < nDistance) nTiles += cbUnseen[j];
+        HandGroups groups = base;
+        if (g >= 0) {
+            groups.group[g] = groupBest(cbCardIndex + kGroupStart[g], kGroupKinds[g], g < 2);
+        }
+        if (distanceOf(cbCardIndex, groups, cbWeaveCount) < nDistance) nTiles += cbUnseen[j];
         --cbCardIndex[j];
     }
     return nTiles;
