@@ -77,25 +77,29 @@ void SuitShapeTable::markCombinations(BYTE cbCount[kKinds], int nFirstMeld, int 
 
 // Records a split vector: its shape when the table covers it, that each vector one tile
 // short of it (within the table) splits with one more, and that each vector one tile over it
-// splits with one less.
+// splits with one less. The key is read once; a count of kGeneratedMaxCount still adds up
+// right in it, so the neighbours' keys are one power of five away.
 void SuitShapeTable::markSplit(BYTE cbCount[kKinds], Shape shape) {
-    if (fitsUpTo(cbCount, kTableMaxCount)) {
-        std::uint32_t key = keyOf(cbCount);
+    std::uint32_t key = 0;
+    int nOver = 0;
+    for (int v = 0; v < kKinds; ++v) {
+        key += cbCount[v] * kPower[v];
+        nOver += cbCount[v] > kTableMaxCount;
+    }
+    if (nOver == 0) {
         m_cbShape[key >> 2] |= static_cast<BYTE>(shape << ((key & 3) * 2));
         for (int v = 0; v < kKinds; ++v) {
             if (cbCount[v] == kTableMaxCount) continue;
-            std::uint32_t over = key + kPower[v];
+            const std::uint32_t over = key + kPower[v];
             m_uOneLess[over >> 6] |= std::uint64_t{1} << (over & 63);
         }
     }
     for (int v = 0; v < kKinds; ++v) {
         if (cbCount[v] == 0) continue;
-        --cbCount[v];
-        if (fitsUpTo(cbCount, kTableMaxCount)) {
-            std::uint32_t key = keyOf(cbCount);
-            m_uOneMore[key >> 6] |= std::uint64_t{1} << (key & 63);
-        }
-        ++cbCount[v];
+        // One tile less is inside the table when no count is over it but perhaps this one.
+        if (nOver - (cbCount[v] > kTableMaxCount) != 0) continue;
+        const std::uint32_t less = key - kPower[v];
+        m_uOneMore[less >> 6] |= std::uint64_t{1} << (less & 63);
     }
 }
 
