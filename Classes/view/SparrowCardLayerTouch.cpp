@@ -7,7 +7,6 @@
 #include <string>
 
 #include "Classes/rules/ActionCodes.h"
-#include "Classes/rules/CChiHuRight.h"
 #include "Classes/rules/LocalGameLogic.h"
 #include "Classes/table/GameListenCard.h"
 #include "Classes/view/CardSprite.h"
@@ -376,15 +375,7 @@ bool SparrowCardLayer::verdictOutCard(std::uint8_t card) {
         if (index < 0 || counts[index] == 0) return false;
         --counts[index];
     }
-    tw::RefPtr<LocalGameLogic> logic = tw::RefPtr<LocalGameLogic>::adopt(new LocalGameLogic());
-    CChiHuRight right;
-    for (int i = 0; i < TileKinds::kMaxIndex; ++i) {
-        const std::uint8_t tile = TileKinds::cardOfIndex(i);
-        if (logic->analyseChiHuCard(counts.data(), weaves, weaveCount, tile, right) != WIK_NULL) {
-            return true;
-        }
-    }
-    return false;
+    return LocalGameLogic().analyseWinningTiles(counts.data(), weaves, weaveCount) != 0;
 }
 
 std::uint8_t SparrowCardLayer::verdictHuKouCard(std::uint8_t card) {

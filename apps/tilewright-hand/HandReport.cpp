@@ -73,15 +73,11 @@ std::string reportWin(LocalGameLogic& logic, const HandQuery& query) {
 std::vector<BYTE> winningTiles(const LocalGameLogic& logic, IndexArray hand, BYTE cbDiscardIndex,
                                const HandQuery& query) {
     --hand.cbCount[cbDiscardIndex];
+    const std::uint64_t uTiles = logic.analyseWinningTiles(hand.cbCount, query.weave.data(),
+                                                           static_cast<BYTE>(query.weave.size()));
     std::vector<BYTE> tiles;
-    CChiHuRight right;
     for (BYTE j = 0; j < MAX_INDEX; ++j) {
-        BYTE cbCard = logic.switchToCardData(j);
-        if (logic.analyseChiHuCard(hand.cbCount, query.weave.data(),
-                                   static_cast<BYTE>(query.weave.size()), cbCard,
-                                   right) == WIK_CHI_HU) {
-            tiles.push_back(cbCard);
-        }
+        if ((uTiles >> j) & 1) tiles.push_back(logic.switchToCardData(j));
     }
     return tiles;
 }
