@@ -5,7 +5,9 @@
 
 #include "Classes/table/ComputerPlayerLevel.h"
 #include "Classes/table/GameOperateNotify.h"
+#include "Classes/table/GameOperateResult.h"
 #include "Classes/table/GameOutCard.h"
+#include "Classes/table/GameSendCard.h"
 #include "Classes/table/GameStartInfo.h"
 #include "Classes/table/LocalGameAIProcess.h"
 #include "Classes/table/SeatCommands.h"
@@ -47,6 +49,21 @@ class StrongComputerPlayerTest : public ::testing::Test {
         out->wOutCardUser = 2;
         out->cbOutCardData = cbCard;
         player.outCardEvent(out.get());
+    }
+    void seePung(LocalGameAIProcess& player, WORD wChairID, BYTE cbCard) {
+        auto result = tw::RefPtr<GameOperateResult>::adopt(new GameOperateResult);
+        result->wOperateUser = wChairID;
+        result->cbOperateCode = WIK_PENG;
+        result->cbOperateCard[0] = cbCard;
+        player.operateResultEvent(result.get());
+    }
+    void draw(LocalGameAIProcess& player, BYTE cbCard, BYTE cbActionMask) {
+        auto send = tw::RefPtr<GameSendCard>::adopt(new GameSendCard);
+        send->wSendCardUser = kChair;
+        send->wCurrentUser = kChair;
+        send->cbCardData = cbCard;
+        send->cbActionMask = cbActionMask;
+        player.sendCardEvent(send.get());
     }
     // The first command the player sends within the time, with the tile it names.
     std::pair<WORD, BYTE> firstCommand(float fSeconds) {
@@ -96,7 +113,7 @@ TEST_F(StrongComputerPlayerTest, DiscardsTheTileThatKeepsTheHandClosestAndWidest
     }
 }
 
-TEST_F(StrongComputerPlayerTest, ClaimsAPungOnlyWhenItBringsTheHandCloser) {
+TEST_F(StrongComputerPlayerTest, ClaimsAPungOnlyWhenItBringsTheHandCloserOrWider) {
     const struct {
         const char* name;
         Tiles hand;
@@ -110,6 +127,15 @@ TEST_F(StrongComputerPlayerTest, ClaimsAPungOnlyWhenItBringsTheHandCloser) {
         // a meld and leaves it ready on a single tile.
         {"ready, the pung gains nothing",
          {0x11, 0x12, 0x13, 0x15, 0x16, 0x21, 0x22, 0x23, 0x26, 0x27, 0x28, 0x35, 0x35},
+         WIK_NULL},
+        // Two exchanges away before and after, but after the pung (and throwing 0x18) 22 unseen
+        // tiles improve the hand instead of 15.
+        {"as close after the pung, with more tiles to improve it",
+         {0x13, 0x13, 0x15, 0x18, 0x22, 0x23, 0x25, 0x25, 0x26, 0x26, 0x28, 0x35, 0x35},
+         WIK_PENG},
+        // Two away before and after, but 15 unseen tiles improve it now and only 8 after.
+        {"as close after the pung, with fewer tiles to improve it",
+         {0x11, 0x12, 0x12, 0x14, 0x17, 0x17, 0x19, 0x19, 0x22, 0x25, 0x29, 0x35, 0x35},
          WIK_NULL},
     };
     for (const auto& c : cases) {
@@ -128,6 +154,62 @@ TEST_F(StrongComputerPlayerTest, ClaimsAPungOnlyWhenItBringsTheHandCloser) {
         std::memcpy(&operate, target.commands[0].second.data(), sizeof(operate));
         EXPECT_EQ(operate.cbOperateCode, c.cbExpectedCode);
         EXPECT_EQ(notify->cbActionMask, WIK_PENG) << "the offer is left as it came";
+    }
+}
+
+// An own kong is made when it costs the hand nothing; the normal player makes every one.
+TEST_F(StrongComputerPlayerTest, MakesAnOwnKongOnlyWhenItCostsNoProgress) {
+    const struct {
+        const char* name;
+        ComputerPlayerLevel level;
+        Tiles hand;
+        BYTE cbDrawn;
+        std::pair<WORD, BYTE> expected;
+    } cases[] = {
+        // Four 0x14 read as 12-13-14, 14-15-16 and the pair: ready once 0x35 goes. As a kong
+        // they leave 12 13 and 15 16 behind, two exchanges away.
+        {"the kong breaks a ready hand",
+         ComputerPlayerLevel::Strong,
+         {0x12, 0x13, 0x14, 0x14, 0x14, 0x15, 0x16, 0x21, 0x22, 0x23, 0x26, 0x27, 0x35},
+         0x14,
+         {SUB_C_OUT_CARD, 0x35}},
+        {"the normal player makes it all the same",
+         ComputerPlayerLevel::Normal,
+         {0x12, 0x13, 0x14, 0x14, 0x14, 0x15, 0x16, 0x21, 0x22, 0x23, 0x26, 0x27, 0x35},
+         0x14,
+         {SUB_C_OPERATE_CARD, WIK_GANG}},
+        {"four dragons are a free kong",
+         ComputerPlayerLevel::Strong,
+         {0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x25, 0x26, 0x28, 0x29, 0x37, 0x37, 0x37},
+         0x37,
+         {SUB_C_OPERATE_CARD, WIK_GANG}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto player = make(c.level);
+        start(*player, c.hand, false);
+        draw(*player, c.cbDrawn, WIK_GANG);
+        EXPECT_EQ(firstCommand(1.6f), c.expected);
+    }
+}
+
+// Among discards that keep the hand as close, the strong player throws one no copy of which
+// is unseen when an undeclared opponent shows four melds: such an opponent holds one tile
+// and waits for its pair.
+TEST_F(StrongComputerPlayerTest, AvoidsLiveTilesWhenAnOpponentIsPlainlyReady) {
+    // 0x25, 0x28 and 0x37 each leave the hand one exchange from ready; 0x37 keeps it widest.
+    const Tiles hand = {0x11, 0x12, 0x13, 0x15, 0x16, 0x21, 0x22,
+                        0x23, 0x25, 0x26, 0x28, 0x29, 0x29, 0x37};
+    for (const bool bThreat : {false, true}) {
+        SCOPED_TRACE(bThreat ? "four melds shown" : "no threat");
+        auto player = make(ComputerPlayerLevel::Strong);
+        start(*player, hand, true);
+        for (BYTE cbCard : {0x25, 0x25, 0x25}) seeDiscard(*player, cbCard);
+        if (bThreat) {
+            for (BYTE cbCard : {0x14, 0x19, 0x35, 0x36}) seePung(*player, 2, cbCard);
+        }
+        EXPECT_EQ(firstCommand(12.1f),
+                  std::make_pair(WORD{SUB_C_OUT_CARD}, static_cast<BYTE>(bThreat ? 0x25 : 0x37)));
     }
 }
 
