@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Log.h"
 #include "server/core/ServerLog.h"
 #include "server/login/PasswordHasher.h"
 #include "server/storage/AccountStore.h"
@@ -33,6 +34,8 @@ std::unique_ptr<tw::server::Database> open(const tw::server::Clock& clock) {
 void quietLog() {
     if (std::getenv("TW_FUZZ_LOG") != nullptr) return;
     tw::server::ServerLog::setSink([](const std::string&) {});
+    // The tables' refusals of bad game commands are logged through the engine's log.
+    tw::setLogSink([](const std::string&) {});
 }
 
 }  // namespace fuzz_database

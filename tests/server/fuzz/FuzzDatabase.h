@@ -14,8 +14,8 @@ namespace fuzz_database {
 inline constexpr const char* kDigest = "0123456789abcdef0123456789abcdef";
 
 std::unique_ptr<tw::server::Database> open(const tw::server::Clock& clock);
-// Server log lines go nowhere (a fuzz run would print millions), unless TW_FUZZ_LOG is set
-// (to follow one input).
+// Log lines (the server's and the engine's) go nowhere (a fuzz run would print millions),
+// unless TW_FUZZ_LOG is set (to follow one input).
 void quietLog();
 
 }  // namespace fuzz_database
