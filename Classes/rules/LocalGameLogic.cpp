@@ -1,6 +1,8 @@
 #include "Classes/rules/LocalGameLogic.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "Classes/rules/HandShape.h"
@@ -27,6 +29,29 @@ constexpr BYTE s_cbCardDataArray[MAX_REPERTORY] = {
 };
 // clang-format on
 
+// Some count is 4: eight counts a word, a byte equal to 4 found as a zero byte of the word
+// xor 4s (the last two counts on their own).
+bool holdsFourOfAKind(const BYTE cbCardIndex[MAX_INDEX]) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    std::uint64_t uZeroByte = 0;
+    for (int w = 0; w + 8 <= MAX_INDEX; w += 8) {
+        std::uint64_t uWord;
+        std::memcpy(&uWord, cbCardIndex + w, sizeof(uWord));
+        uWord ^= kOnes * 4;
+        uZeroByte |= (uWord - kOnes) & ~uWord & (kOnes * 0x80);
+    }
+    return uZeroByte != 0 || cbCardIndex[40] == 4 || cbCardIndex[41] == 4;
+}
+
+// The tile of each index, as switchToCardData(index) gives it.
+constexpr auto kCardOfIndex = [] {
+    std::array<BYTE, MAX_INDEX> cards{};
+    for (int i = 0; i < MAX_INDEX; ++i) {
+        cards[i] = static_cast<BYTE>(i < 27 ? ((i / 9) << 4) | (i % 9 + 1) : 0x30 | (i - 26));
+    }
+    return cards;
+}();
+
 }  // namespace
 
 BYTE LocalGameLogic::reportInvalidCard() {
@@ -51,6 +76,22 @@ BYTE LocalGameLogic::switchToCardIndex(const BYTE cbCardData[], BYTE cbCardCount
 
 BYTE LocalGameLogic::switchToCardData(const BYTE cbCardIndex[MAX_INDEX],
                                       BYTE cbCardData[MAX_COUNT]) const {
+    // A list that fits is written without a branch per kind: four copies of each kind's tile
+    // go down where the list has got to, which then moves on by the kind's count. Only one
+    // that would overflow goes tile by tile, to report where it stops.
+    int nTotal = 0;
+    for (BYTE i = 0; i < MAX_INDEX; ++i) nTotal += cbCardIndex[i];
+    if (nTotal <= MAX_COUNT && *std::max_element(cbCardIndex, cbCardIndex + MAX_INDEX) <= 4) {
+        BYTE cbList[MAX_COUNT + 4];
+        int nAt = 0;
+        for (BYTE i = 0; i < MAX_INDEX; ++i) {
+            const std::uint32_t uFour = kCardOfIndex[i] * 0x01010101u;
+            std::memcpy(cbList + nAt, &uFour, sizeof(uFour));
+            nAt += cbCardIndex[i];
+        }
+        std::memcpy(cbCardData, cbList, static_cast<std::size_t>(nTotal));
+        return static_cast<BYTE>(nTotal);
+    }
     BYTE cbPosition = 0;
     for (BYTE i = 0; i < MAX_INDEX; ++i) {
         for (BYTE j = 0; j < cbCardIndex[i]; ++j) {
@@ -291,7 +332,9 @@ BYTE LocalGameLogic::analyseGangCard(const BYTE cbCardIndex[MAX_INDEX],
         GangCardResult.cbCardData[GangCardResult.cbCardCount++] = cbCardData;
         cbActionMask |= WIK_GANG;
     };
-    for (BYTE i = 0; i < MAX_INDEX; ++i) {
+    // Most hands hold no four, and then only the exposed pungs are looked at.
+    const BYTE cbFourScan = holdsFourOfAKind(cbCardIndex) ? MAX_INDEX : 0;
+    for (BYTE i = 0; i < cbFourScan; ++i) {
         if (cbCardIndex[i] != 4) continue;
         bool bKeptBackDraw = false;
         for (BYTE k = 0; k < cbKouCount; ++k) {

@@ -229,13 +229,16 @@ BYTE LocalGameAIProcess::eliminationCard() const {
         const bool bNumbered = i >= 9 && i <= 26;
         cbCardIndex[i] = cbCardIndex[i] >= (bNumbered ? 3 : 2) ? 0 : cbCardIndex[i];
     }
-    for (BYTE i = 9; i <= 26; ++i) {
-        const BYTE cbRun = (i % 9 <= 6) & (cbCardIndex[i] != 0) & (cbCardIndex[i + 1] != 0) &
-                           (cbCardIndex[i + 2] != 0);
-        cbCardIndex[i] -= cbRun;
-        cbCardIndex[i + 1] -= cbRun;
-        cbCardIndex[i + 2] -= cbRun;
-        cbCardIndex[i] = cbCardIndex[i] >= 2 ? 0 : cbCardIndex[i];
+    // The two suits side by side: each one's steps depend on its own counts only.
+    for (BYTE v = 0; v < 9; ++v) {
+        for (BYTE i : {static_cast<BYTE>(9 + v), static_cast<BYTE>(18 + v)}) {
+            const BYTE cbRun = (v <= 6) & (cbCardIndex[i] != 0) & (cbCardIndex[i + 1] != 0) &
+                               (cbCardIndex[i + 2] != 0);
+            cbCardIndex[i] -= cbRun;
+            cbCardIndex[i + 1] -= cbRun;
+            cbCardIndex[i + 2] -= cbRun;
+            cbCardIndex[i] = cbCardIndex[i] >= 2 ? 0 : cbCardIndex[i];
+        }
     }
     LocalGameLogic gameLogic;
     for (int i = MAX_INDEX - 1; i >= 0; --i) {
