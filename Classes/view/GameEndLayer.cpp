@@ -59,6 +59,10 @@ constexpr float kSmallestPatternFont = 7;
 constexpr float kLineHeightFactor = 1.25f;
 constexpr float kHandGap = 3;
 constexpr float kKongRaise = 5;
+constexpr float kTileRowY = 70;
+constexpr float kWinPictureY = 35;
+// From the win picture's foot to the foot of the row's tiles.
+constexpr float kWinPictureRoom = kTileRowY - kWinPictureY;
 constexpr int kKongZOrder = 4;
 constexpr int kFacesPerRow = 8;
 constexpr float kFaceCell = 32;
@@ -224,7 +228,7 @@ void GameEndLayer::showCardData() {
                 batch->addChild(tile);
             }
         }
-        const tw::Point start = sortCardList(batch, tw::Point{60, kRowHeight * r + 70});
+        const tw::Point start = sortCardList(batch, tw::Point{60, kRowHeight * r + kTileRowY});
         int slot = static_cast<int>(batch->getChildrenCount());
         const bool won = m_record->dwChiHuRight[chair] != 0;
         const std::uint8_t winning = m_record->cbProvideCard;
@@ -329,7 +333,11 @@ void GameEndLayer::showChairResult(int chair) {
     if (picture) {
         tw::Sprite* sprite = tw::Sprite::create(picture);
         sprite->setAnchorPoint(tw::Point{0, 0});
-        sprite->setPosition(win.width - 120, kRowHeight * r + 35);
+        sprite->setPosition(win.width - 120, kRowHeight * r + kWinPictureY);
+        // A long row of tiles reaches past the picture's left edge: a picture taller than
+        // the room below the row (the claim button's 胡 serves here too) is scaled down.
+        const float height = sprite->getContentSize().height;
+        if (height > kWinPictureRoom) sprite->setScale(kWinPictureRoom / height);
         addChild(sprite, 1);
     }
     if (!won) return;

@@ -251,6 +251,9 @@ void UserFaceInfo::showUserChat(const std::string& text) {
     }
     m_chatBubble->setVisible(true);
     m_chatBubble->removeAllChildren();
+    // The side seats' bubbles share the room between the panels: the latest chat is drawn
+    // over an older one still showing.
+    if (tw::Node* parent = getParent()) parent->reorderChild(this, getZOrder());
     // Centred in height: one line sits in the middle of the bubble, two fill it.
     tw::Label* label =
         tw::Label::create(text, "Helvetica", 14, tw::Size{180, 40}, tw::TextAlignment::Left,

@@ -8,6 +8,7 @@
 #include "Classes/rules/ChiHuRightCodes.h"
 #include "Classes/table/GameEndInfo.h"
 #include "Classes/view/GameEndLayer.h"
+#include "Classes/view/LanternMessageLayer.h"
 #include "Classes/view/OperateNofifyControl.h"
 #include "Classes/view/SparrowCardControl.h"
 #include "Classes/view/SparrowCardLayer.h"
@@ -31,6 +32,12 @@ tw::RefPtr<GlobalUserData> player(WORD chair, const char* name, DWORD id) {
     user->wFaceID = 3;
     return user;
 }
+
+// What a case keeps clear, and where in the draw list it was drawn.
+struct Kept {
+    tw::Rect area;
+    std::size_t drawnAt = 0;
+};
 
 // Scenes built for the cases below, and what each case keeps clear (public so that the
 // table of cases can name them).
@@ -59,6 +66,14 @@ class LayoutOverlapTest : public HeadlessViewTest {
         harness.advance(0.5);
     }
 
+    void showResult(GameEndInfo* record) {
+        GameEndLayer* layer = GameEndLayer::layerWithData(record, table, players);
+        tw::Scene* scene = tw::Scene::create();
+        scene->addChild(layer);
+        tw::Director::getInstance()->pushScene(scene, false);
+        harness.advance(1.5);
+    }
+
     // The result of a hand the own player won on the next chair's discard.
     void resultOfAnOwnWin() {
         auto record = tw::RefPtr<GameEndInfo>::adopt(new GameEndInfo());
@@ -71,50 +86,127 @@ class LayoutOverlapTest : public HeadlessViewTest {
             record->cbCardCount[c] = 4;
             std::copy(std::begin(hand), std::end(hand), record->cbCardData[c]);
         }
-        GameEndLayer* layer = GameEndLayer::layerWithData(record.get(), table, players);
-        tw::Scene* scene = tw::Scene::create();
-        scene->addChild(layer);
-        tw::Director::getInstance()->pushScene(scene, false);
-        harness.advance(1.5);
+        showResult(record.get());
     }
 
-    // The three player panels, each with a chat bubble of a phrase that needs two lines.
-    void threePanelsChatting() {
+    // A result whose own row is a full hand of 13 tiles with the winning tile set apart.
+    void resultOfALongOwnWin() {
+        auto record = tw::RefPtr<GameEndInfo>::adopt(new GameEndInfo());
+        record->wLeftUser = INVALID_CHAIR;
+        record->wProvideUser = 1;
+        record->cbProvideCard = 0x19;
+        record->dwChiHuRight[0] = CHR_PI_HU;
+        const std::uint8_t hand[] = {0x11, 0x11, 0x11, 0x12, 0x13, 0x14, 0x15,
+                                     0x16, 0x17, 0x18, 0x19, 0x19, 0x19, 0x19};
+        record->cbCardCount[0] = std::size(hand);
+        std::copy(std::begin(hand), std::end(hand), record->cbCardData[0]);
+        showResult(record.get());
+    }
+
+    void addPanels() {
         for (const tw::RefPtr<GlobalUserData>& user : players) {
             UserFaceInfo* panel = UserFaceInfo::userFaceWithUser(user.get());
             panel->setAnchorPoint(tw::Point(0, 0));
             gameScene->addChild(panel, 5, 101 + user->wChairID);
-            panel->showUserChat("邪活撒子邪活，好好打你牌⋯");
         }
+    }
+
+    UserFaceInfo* panelOf(WORD chair) {
+        return static_cast<UserFaceInfo*>(gameScene->getChildByTag(101 + chair));
+    }
+
+    // The three player panels, each with a chat bubble of a phrase that needs two lines.
+    void threePanelsChatting() {
+        addPanels();
+        for (WORD chair : {0, 1, 2}) panelOf(chair)->showUserChat("邪活撒子邪活，好好打你牌⋯");
         harness.frame();
     }
 
-    std::vector<tw::Rect> shownBoundsOf(const char* picture) {
-        std::vector<tw::Rect> areas;
-        for (const tw::DrawRecord& drawn : harness.drawnWithTexture(picture)) {
-            areas.push_back(pixels.bounds(drawn));
+    // The right seat chats, then the left seat while the right bubble still shows (the
+    // right panel was added last, so by order of addition it would be drawn on top).
+    void bothSidesChatting() {
+        addPanels();
+        panelOf(2)->showUserChat("邪活撒子邪活，好好打你牌⋯");
+        harness.advance(1);
+        panelOf(1)->showUserChat(kLatestChat);
+        harness.frame();
+    }
+
+    // At the end of a hand: the right seat's last discard enlarged in its bubble, and the
+    // computer seats ready for the next hand.
+    void rightDiscardBesideReadyMarks() {
+        addPanels();
+        const std::uint8_t discards[] = {0x12, 0x23, 0x35};
+        table->rightDisplay()->displayDiscardCard(discards, 3);
+        table->rightDisplay()->showUnderOffLineCurrentOutCard(0x35);
+        for (WORD chair : {1, 2}) panelOf(chair)->showUserReady(true);
+        harness.frame();
+    }
+
+    // The online table's marquee scrolling a chat line over the wall count, placed as the
+    // online scene places it.
+    void marqueeOverTheWallCount() {
+        table->initHeapCardSprite();
+        LanternMessageLayer* marquee = LanternMessageLayer::node();
+        const float width = marquee->getContentSize().width;
+        marquee->setAnchorPoint(tw::Point(0, 0));
+        marquee->setPosition((tw::Director::getInstance()->getWinSize().width - width) / 2, 250);
+        gameScene->addChild(marquee, 100);
+        marquee->addMessage("[远客]对大家说:莫走撒，再玩一海满！");
+        harness.advance(3);
+    }
+
+    // The wall count's panel, its wall icon and the line of its count.
+    std::vector<Kept> wallCount() {
+        std::vector<Kept> areas = shownBoundsOf("heapcard_back.png");
+        for (const Kept& icon : shownBoundsOf("heapcard_icon.png")) areas.push_back(icon);
+        for (tw::Node* child : table->heapPanel()->getChildren()) {
+            if (auto* label = dynamic_cast<tw::Label*>(child)) areas.push_back({lineOf(label)});
         }
         return areas;
     }
 
-    std::vector<tw::Rect> rightMelds() { return shownBoundsOf("sparrow_rightback.png"); }
-    std::vector<tw::Rect> countdownDigit() { return shownBoundsOf("time_number.png"); }
-    std::vector<tw::Rect> resultAvatars() { return shownBoundsOf("face_normal.png"); }
-    std::vector<tw::Rect> resultButtons() {
-        std::vector<tw::Rect> areas = shownBoundsOf("leftover_icon.png");
-        for (const tw::Rect& area : shownBoundsOf("playangin_icon.png")) areas.push_back(area);
+    // The area `areaOf` gives for each record of the last frame that `wanted` picks.
+    template <typename Wanted, typename AreaOf>
+    std::vector<Kept> drawnWhere(Wanted wanted, AreaOf areaOf) {
+        std::vector<Kept> areas;
+        const std::vector<tw::DrawRecord>& drawn = harness.drawList();
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            if (wanted(drawn[i])) areas.push_back({areaOf(drawn[i]), i});
+        }
         return areas;
     }
 
+    std::vector<Kept> shownBoundsOf(const char* picture) {
+        return drawnWhere([&](const tw::DrawRecord& d) { return d.textureName == picture; },
+                          [&](const tw::DrawRecord& d) { return pixels.bounds(d); });
+    }
+
+    std::vector<Kept> rightMelds() { return shownBoundsOf("sparrow_rightback.png"); }
+    std::vector<Kept> countdownDigit() { return shownBoundsOf("time_number.png"); }
+    std::vector<Kept> resultAvatars() { return shownBoundsOf("face_normal.png"); }
+    std::vector<Kept> resultTiles() { return shownBoundsOf("sparrow_back.png"); }
+    std::vector<Kept> readyMarks() { return shownBoundsOf("user_ready.png"); }
+    std::vector<Kept> resultButtons() {
+        std::vector<Kept> areas = shownBoundsOf("leftover_icon.png");
+        for (const Kept& area : shownBoundsOf("playangin_icon.png")) areas.push_back(area);
+        return areas;
+    }
+
+    // The latest chat's text box, where it was drawn.
+    std::vector<Kept> latestChatText() {
+        return drawnWhere([](const tw::DrawRecord& d) { return d.text == kLatestChat; },
+                          [](const tw::DrawRecord& d) { return d.destination; });
+    }
+
     // The line each player name takes inside its box, as its vertical alignment puts it.
-    std::vector<tw::Rect> nameLines() {
-        std::vector<tw::Rect> lines;
+    std::vector<Kept> nameLines() {
+        std::vector<Kept> lines;
         for (const tw::RefPtr<GlobalUserData>& user : players) {
-            tw::Node* panel = gameScene->getChildByTag(101 + user->wChairID);
-            for (tw::Node* child : panel->getChildren()) {
+            for (tw::Node* child : panelOf(user->wChairID)->getChildren()) {
                 auto* label = dynamic_cast<tw::Label*>(child);
                 if (!label || label->getString() != user->szName) continue;
-                lines.push_back(lineOf(label));
+                lines.push_back({lineOf(label)});
             }
         }
         return lines;
@@ -133,6 +225,8 @@ class LayoutOverlapTest : public HeadlessViewTest {
         return tw::Rect(box.getMinX(), bottom, box.size.width, height);
     }
 
+    static constexpr const char* kLatestChat = "莫走撒，再玩一海满！";
+
     RecordingSink sink;
     GameEndLayer::PlayerList players;
     tw::Scene* gameScene = nullptr;
@@ -140,11 +234,16 @@ class LayoutOverlapTest : public HeadlessViewTest {
     VisiblePixels pixels;
 };
 
+// Apart: no shown pixel of the picture lies in what is kept clear. Beneath: the picture
+// may pass under it, only what is drawn later counts.
+enum class Layering { Apart, Beneath };
+
 struct OverlapCase {
     const char* name;
     void (LayoutOverlapTest::*arrange)();
     const char* picture;  // drawn over or beside what must stay clear
-    std::vector<tw::Rect> (LayoutOverlapTest::*keptClear)();
+    std::vector<Kept> (LayoutOverlapTest::*keptClear)();
+    Layering layering = Layering::Apart;
 };
 
 const OverlapCase kOverlapCases[] = {
@@ -162,6 +261,15 @@ const OverlapCase kOverlapCases[] = {
      "win_back.png", &LayoutOverlapTest::resultButtons},
     {"the avatar frames stand above the player names", &LayoutOverlapTest::threePanelsChatting,
      "smallface_back.png", &LayoutOverlapTest::nameLines},
+    {"an older chat bubble passes under the latest chat", &LayoutOverlapTest::bothSidesChatting,
+     "chat_back.png", &LayoutOverlapTest::latestChatText, Layering::Beneath},
+    {"the right seat's discard bubble ends before its ready mark",
+     &LayoutOverlapTest::rightDiscardBesideReadyMarks, "action_back.png",
+     &LayoutOverlapTest::readyMarks},
+    {"the marquee strip leaves the wall count clear", &LayoutOverlapTest::marqueeOverTheWallCount,
+     "message_back.png", &LayoutOverlapTest::wallCount},
+    {"the win picture leaves a full row of tiles clear", &LayoutOverlapTest::resultOfALongOwnWin,
+     "hu_icon.png", &LayoutOverlapTest::resultTiles},
 };
 
 TEST_F(LayoutOverlapTest, NeighbouringPicturesDoNotCoverEachOther) {
@@ -170,13 +278,16 @@ TEST_F(LayoutOverlapTest, NeighbouringPicturesDoNotCoverEachOther) {
         harness.reset();
         SetUp();
         (this->*c.arrange)();
-        const std::vector<tw::DrawRecord> drawn = harness.drawnWithTexture(c.picture);
-        const std::vector<tw::Rect> kept = (this->*c.keptClear)();
+        const std::vector<Kept> drawn = shownBoundsOf(c.picture);
+        const std::vector<Kept> kept = (this->*c.keptClear)();
         ASSERT_FALSE(drawn.empty());
         ASSERT_FALSE(kept.empty());
-        for (const tw::DrawRecord& picture : drawn) {
-            for (const tw::Rect& area : kept) {
-                EXPECT_EQ(pixels.countInside(picture, area), 0)
+        for (const Kept& picture : drawn) {
+            const tw::DrawRecord& record = harness.drawList()[picture.drawnAt];
+            for (const Kept& clear : kept) {
+                if (c.layering == Layering::Beneath && picture.drawnAt < clear.drawnAt) continue;
+                const tw::Rect& area = clear.area;
+                EXPECT_EQ(pixels.countInside(record, area), 0)
                     << "over (" << area.origin.x << ", " << area.origin.y << ", " << area.size.width
                     << " x " << area.size.height << ")";
             }

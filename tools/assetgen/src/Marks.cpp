@@ -67,12 +67,12 @@ void drawHint(const Output& out, const std::string& name, const char* caption, c
 }
 
 // A plain panel: rounded, dark translucent with a gold rim; `margin` leaves that many clear
-// points left and right of it in the picture.
+// points left and right of it in the picture, `clearTop` that many above it.
 void drawPanel(const Output& out, const std::string& name, double w, double h, const Color& fill,
-               double radius, double margin = 0) {
-    Canvas canvas(w + 2 * margin, h);
+               double radius, double margin = 0, double clearTop = 0) {
+    Canvas canvas(w + 2 * margin, h + clearTop);
     cairo_t* cr = canvas.cr();
-    cairo_translate(cr, margin, 0);
+    cairo_translate(cr, margin, clearTop);
     fillRounded(cr, 1, 2, w - 2, h - 2, radius, {0, 0, 0, 0.3});
     roundedRect(cr, 1, 1, w - 2, h - 3, radius);
     fillVertical(cr, 0, h, fill.lighter(0.08), fill.darker(0.15));
@@ -83,7 +83,8 @@ void drawPanel(const Output& out, const std::string& name, double w, double h, c
 void makeSeatMarks(const Output& out) {
     drawSeal(out, "banker_icon.png", "庄", red, 22);
     drawSeal(out, "listen_icon.png", "明", Color::hex(0x8346B8), 22);
-    drawStamp(out, "user_ready.png", "准备", 44, 22, Color::hex(0x2E9E55), 13);
+    // 38 points wide: at the right seat the mark starts clear of the discard bubble's body.
+    drawStamp(out, "user_ready.png", "准备", 38, 22, Color::hex(0x2E9E55), 13);
     drawPanel(out, "smallface_back.png", 44, 44, woodDark, 7);
     drawPanel(out, "bigface_back.png", 90, 90, woodDark, 10);
 }
@@ -160,11 +161,13 @@ void drawBubble(const Output& out, const std::string& name, double w, double h) 
     canvas.save(out.path(name));
 }
 
-// The bubble that shows the latest discard enlarged; the tile sits centred at (24, 37).
+// The bubble that shows the latest discard enlarged; the tile (30 points wide) sits centred
+// at (24, 37). The body leaves 2.5 points beside the tile and clear margins beyond, so that at
+// the right seat it ends before that panel's ready mark.
 void drawDiscardBubble(const Output& out) {
     Canvas canvas(48, 70);
     cairo_t* cr = canvas.cr();
-    roundedRect(cr, 1, 1, 46, 60, 8);
+    roundedRect(cr, 6.5, 1, 35, 60, 7);
     cairo_move_to(cr, 18, 60);
     cairo_line_to(cr, 24, 69);
     cairo_line_to(cr, 30, 60);
@@ -188,7 +191,10 @@ void makeBubblesAndPanels(const Output& out) {
     // the plate off the right seat's melds in the last 30 points (the left one centres
     // the buttons on the plate).
     drawPanel(out, "pengcard_back.png", 300, 58, Color::hex(0x000000, 0.55), 14, 32);
-    drawPanel(out, "heapcard_back.png", 100, 30, Color::hex(0x000000, 0.55), 10);
+    // The wall count is centred at y = 250, where the online table's marquee strip begins:
+    // the picture's upper half is clear, so the panel (and the count on it, 7 points above
+    // its foot) ends at the strip's lower edge.
+    drawPanel(out, "heapcard_back.png", 100, 28, Color::hex(0x000000, 0.55), 10, 0, 28);
 }
 
 // A blank key of the keyboard, ivory with a shaded lower edge; the game writes the key's

@@ -63,12 +63,12 @@ void makeMockScreen(const std::string& resourceDir, const std::string& outDir) {
     const double offsets[4] = {-130, -85, 85, 130};
     for (int i = 0; i < 4; ++i) s.put(buttons[i], W / 2 + offsets[i], H - 20);
     s.put("heapcard_back.png", W / 2, 250);
-    s.putFrame("heapcard_icon.png", 6, 5, W / 2 - 50 + 10 + 15, 250 - 15 + 5 + 10);
+    s.putFrame("heapcard_icon.png", 6, 5, W / 2 - 50 + 10 + 15, 250 - 28 + 5 + 10);
     TextStyle count;
     count.size = 14;
     count.bold = false;
     count.fill = Color::hex(0xFCFBAF);
-    drawCentredText(cr, "剩:84", W / 2 - 50 + 45 + 18, H - (250 - 15 + 7 + 8), count);
+    drawCentredText(cr, "剩:84", W / 2 - 50 + 45 + 18, H - (250 - 28 + 7 + 8), count);
     s.put("heapcardback_icon.png", W / 2, 160);
     s.put("time_back.png", W / 2, 180);
     s.putCell("arrow_icon.png", 21.3, 0, 21.3, 21, W / 2, 180 - 35);
