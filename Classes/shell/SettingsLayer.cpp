@@ -99,6 +99,10 @@ void SettingsLayer::drawSettingsView() {
     m_pWaitHintsItem =
         addCheckBox(ox + 180, 35, m_bIsWaitHints, &SettingsLayer::checkWaitHintsClick);
     if (m_bIsOverlay) addCloseButton();
+    // Tab or the arrows move over the boxes, Return ticks one; over a table Escape closes.
+    // An open overlay goes before the table's own menus and keeps every key.
+    if (m_bIsOverlay) m_pCheckMenu->setKeyPriority(kKeyPriority);
+    m_pCheckMenu->setKeyboardEnabled(true, m_pCloseItem, m_bIsOverlay);
 }
 
 // A close mark in the panel picture's upper right corner, for players who do not think of

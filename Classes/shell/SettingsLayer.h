@@ -21,6 +21,8 @@ class Slider;
 class SettingsLayer : public tw::Layer {
   public:
     static constexpr int kTouchPriority = -1;
+    // Keys of the open overlay: before menus (-128), with dialogs.
+    static constexpr int kKeyPriority = -129;
     static constexpr float kPanelWidth = 322;
     static constexpr float kPanelHeight = 209;
     static constexpr float kGrowSeconds = 0.25f;

@@ -88,6 +88,7 @@ void ChatLayer::setIsVisible(bool visible) {
 void ChatLayer::onCallFuncND() { setVisible(false); }
 
 void ChatLayer::onExit() {
+    tw::Director::getInstance()->getKeyDispatcher()->removeDelegate(this);
     stopAllActions();
     m_bOpen = false;
     m_listView->setTouchEnabled(false);
@@ -106,6 +107,7 @@ void ChatLayer::showList(bool mandarin) {
     m_bMandarin = mandarin;
     showSelectedTab();
     m_listView->reloadData();
+    markChosenRow();
 }
 
 // The button of the shown list keeps its pressed picture, so the open tab can be told apart.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/KeyDelegate.h"
 #include "engine/nodes/Layer.h"
 #include "engine/ui/ListView.h"
 
@@ -20,9 +21,11 @@ class Touch;
 // touch, and a touch outside its panel closes it, so nothing under it reacts. Once closing, its
 // rows and buttons no longer answer. A picked phrase goes to the handler the online scene installs,
 // or, offline, straight into the own player's panel.
-class ChatLayer : public tw::Layer, public tw::ListViewDelegate {
+class ChatLayer : public tw::Layer, public tw::ListViewDelegate, public tw::KeyDelegate {
   public:
     static constexpr int kTouchPriority = -1;
+    // Keys of the open panel: before menus (-128), with dialogs.
+    static constexpr int kKeyPriority = -129;
     static constexpr int kTagPhraseLabel = 102;
     static constexpr float kPanelWidth = 322;
     static constexpr float kPanelHeight = 209;
@@ -48,6 +51,11 @@ class ChatLayer : public tw::Layer, public tw::ListViewDelegate {
     void registerWithTouchDispatcher() override;
     bool touchBegan(tw::Touch* touch) override;
     void onExit() override;
+    // Keys while open; defined in ChatLayerKeys.cpp.
+    void onEnter() override;
+    bool keyPressed(const tw::KeyEvent& key) override;
+    // The phrase Up and Down have chosen, -1 before any.
+    int keyRow() const;
 
     // The panel's rectangle, centred in the window.
     tw::Rect panelRect() const;
@@ -58,6 +66,8 @@ class ChatLayer : public tw::Layer, public tw::ListViewDelegate {
 
   private:
     void onCallFuncND();
+    void chooseRow(int row);
+    void markChosenRow();
     void showList(bool mandarin);
     void showSelectedTab();
     void sayPhrase(const std::string& phrase);
@@ -70,5 +80,6 @@ class ChatLayer : public tw::Layer, public tw::ListViewDelegate {
     tw::MenuItemImage* m_mandarinButton = nullptr;
     bool m_bMandarin = false;
     bool m_bOpen = false;
+    int m_nKeyRow = -1;
     PhraseHandler m_phraseHandler;
 };

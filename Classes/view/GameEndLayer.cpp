@@ -165,6 +165,8 @@ void GameEndLayer::addButtons() {
     again->setPosition(0, 0);
     tw::Menu* menu = tw::Menu::create({leave, again});
     menu->setPosition(winSize().width - 45, 30);
+    menu->setDefaultKeyItem(again);
+    menu->setKeyboardEnabled(true, leave);
     addChild(menu, 3);
 }
 

@@ -7,6 +7,7 @@
 #include "Classes/widgets/SettingKeys.h"
 #include "Classes/widgets/Slider.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/nodes/Scene.h"
 #include "engine/scenes/Director.h"
 #include "engine/storage/UserDefault.h"
@@ -19,7 +20,7 @@ namespace {
 
 // In a 480-point window the boxes' lower left corners are: piano (180, 115), vibration
 // (180, 75), Mandarin (320, 115), dialect (320, 75), normal computer (225, 140), strong
-// computer (320, 140); they are 20 x 20 points.
+// computer (320, 140), wait hints (180, 35); they are 20 x 20 points.
 struct BoxCorner {
     float x, y;
 };
@@ -29,6 +30,7 @@ constexpr BoxCorner kMandarin{320, 115};
 constexpr BoxCorner kDialect{320, 75};
 constexpr BoxCorner kNormalComputer{225, 140};
 constexpr BoxCorner kStrongComputer{320, 140};
+constexpr BoxCorner kWaitHints{180, 35};
 
 class SettingsLayerTest : public ::testing::Test {
   protected:
@@ -284,6 +286,38 @@ TEST_F(SettingsLayerTest, ShowingAgainCancelsAHideStillRunning) {
     harness.advance(0.6);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_FLOAT_EQ(panel->getScale(), 1);
+}
+
+TEST_F(SettingsLayerTest, WaitHintsBoxIsOnByDefaultAndItsChangeIsSavedAndAnnounced) {
+    int announced = 0;
+    tw::NotificationCenter::shared().addObserver(this, SettingKeys::kSettingsSavedNotification,
+                                                 [&announced](tw::Ref*) { ++announced; });
+    SettingsLayer* panel = showPanel(false);
+    EXPECT_TRUE(harness.isTextShown("听牌提示"));
+    EXPECT_TRUE(ticked(kWaitHints));
+    tapBox(kWaitHints);
+    EXPECT_FALSE(panel->isWaitHintsOn());
+    EXPECT_FALSE(ticked(kWaitHints));
+    EXPECT_EQ(announced, 0);
+    panel->saveSettings();
+    EXPECT_TRUE(settings().getBoolForKey(SettingKeys::kIsHideWaitHints, false));
+    EXPECT_EQ(announced, 1) << "the table hears of the change";
+    tw::NotificationCenter::shared().removeAllObservers(this);
+}
+
+TEST_F(SettingsLayerTest, OverlayKeysTickABoxAndEscapeClosesAndSaves) {
+    SettingsLayer* panel = showPanel(true);
+    harness.advance(0.3);
+    harness.pressKey(tw::KeyCode::Tab);  // the piano box, the first
+    harness.pressKey(tw::KeyCode::Return);
+    EXPECT_TRUE(panel->isPowerOn());
+    harness.pressKey(tw::KeyCode::Escape);
+    EXPECT_TRUE(settings().getBoolForKey(SettingKeys::kIsPower)) << "closing saves";
+    harness.advance(0.6);
+    EXPECT_FALSE(panel->isVisible());
+    harness.pressKey(tw::KeyCode::Tab);
+    harness.pressKey(tw::KeyCode::Return);
+    EXPECT_TRUE(panel->isPowerOn()) << "a closed overlay answers no key";
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The chat panel over the table: opening, the language switch, picking a phrase and closing
-// by a touch outside it.
+// by a touch outside it or by keys.
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/view/ChatLayer.h"
 #include "Classes/view/UserFaceInfo.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
+#include "engine/scenes/Director.h"
 #include "tests/view/HeadlessViewTest.h"
 
 namespace {
@@ -152,6 +153,39 @@ TEST_F(ChatLayerTest, PhraseGoesToTheInstalledHandlerInstead) {
     chat->setPhraseHandler([&said](const std::string& phrase) { said.push_back(phrase); });
     clickRow(0);
     EXPECT_EQ(said, std::vector<std::string>{UserFaceInfo::presetPhrase(0)});
+}
+
+TEST_F(ChatLayerTest, KeysChooseAPhraseSwitchTheListAndClose) {
+    // A listener after the panel: it sees the keys the panel lets through.
+    struct Behind : tw::KeyDelegate {
+        bool keyPressed(const tw::KeyEvent&) override { return ++keys > 0; }
+        int keys = 0;
+    } behind;
+    harness.director().getKeyDispatcher()->addDelegate(&behind, 0);
+    harness.pressKey(tw::KeyCode::Down);
+    EXPECT_EQ(chat->keyRow(), 0);
+    harness.pressKey(tw::KeyCode::Up);
+    EXPECT_EQ(chat->keyRow(), 0) << "the first phrase is the top";
+    for (int i = 0; i < 11; ++i) harness.pressKey(tw::KeyCode::Down);
+    EXPECT_EQ(chat->keyRow(), 11);
+    EXPECT_EQ(chat->listView()->getContentOffset(), chat->listView()->maxOffset())
+        << "the chosen last phrase is scrolled into view";
+    harness.pressKey(tw::KeyCode::Tab);
+    EXPECT_TRUE(chat->isShowingMandarin());
+    for (int i = 0; i < 9; ++i) harness.pressKey(tw::KeyCode::Up);
+    EXPECT_EQ(chat->keyRow(), 2);
+    harness.pressKey(tw::KeyCode::T);
+    EXPECT_EQ(behind.keys, 0) << "the open panel keeps every key";
+    harness.pressKey(tw::KeyCode::Return);
+    EXPECT_TRUE(harness.isTextShown("大家好！很高兴见到各位！"));
+    EXPECT_FALSE(chat->isOpen());
+    harness.pressKey(tw::KeyCode::T);
+    EXPECT_EQ(behind.keys, 1) << "a closed panel lets keys through";
+    chat->setIsVisible(true);
+    harness.advance(0.3);
+    harness.pressKey(tw::KeyCode::Escape);
+    EXPECT_FALSE(chat->isOpen());
+    harness.director().getKeyDispatcher()->removeDelegate(&behind);
 }
 
 }  // namespace

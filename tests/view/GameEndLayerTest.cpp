@@ -265,4 +265,16 @@ TEST_F(GameEndLayerTest, LeaveButtonPopsAndLeavesTheGame) {
     EXPECT_EQ(sink.sent.size(), 1u) << "the countdown stopped";
 }
 
+TEST_F(GameEndLayerTest, ReturnPlaysAgainAndEscapeLeaves) {
+    setWinner(0, 0, CHR_PI_HU | CHR_ZI_MO);
+    show();
+    harness.pressKey(tw::KeyCode::Return);
+    harness.frame();
+    EXPECT_EQ(tw::Director::getInstance()->getSceneStackSize(), 1u) << "back at the table";
+    EXPECT_TRUE(sink.sent.empty()) << "playing again does not leave";
+    show();
+    harness.pressKey(tw::KeyCode::Escape);
+    EXPECT_EQ(sink.sent, std::vector<std::string>{"back"});
+}
+
 }  // namespace

@@ -171,4 +171,42 @@ TEST(AlertViewWithoutSceneTest, ShowingWithNoSceneRunningOnlyLogs) {
     EXPECT_EQ(harness.liveNodes(), before);
 }
 
+TEST_F(AlertViewTest, ReturnAnswersOkEscapeCancelsAndNoKeyReachesTheScreenUnder) {
+    // The screen under the dialog answers Return and Escape itself when no dialog is up.
+    auto* under = dynamic_cast<tw::Menu*>(scene->getChildren().front());
+    ASSERT_NE(under, nullptr);
+    auto* underItem = dynamic_cast<tw::MenuItem*>(under->getChildren().front());
+    under->setDefaultKeyItem(underItem);
+    under->setKeyboardEnabled(true, underItem);
+    struct Case {
+        const char* name;
+        const char* cancelTitle;
+        tw::KeyCode key;
+        std::vector<bool> answers;  // true: OK
+    };
+    const Case cases[] = {
+        {"Return on two buttons", "取消", tw::KeyCode::Return, {true}},
+        {"Escape on two buttons", "取消", tw::KeyCode::Escape, {false}},
+        {"Return on one button", nullptr, tw::KeyCode::Return, {false}},
+        {"Escape on one button", nullptr, tw::KeyCode::Escape, {false}},
+        {"Tab then Return on the focused button", "取消", tw::KeyCode::Tab, {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDelegate delegate;
+        showDialog(&delegate, c.cancelTitle);
+        harness.pressKey(tw::KeyCode::T);
+        harness.pressKey(c.key);
+        if (c.key == tw::KeyCode::Tab) harness.pressKey(tw::KeyCode::Return);
+        harness.frame();
+        std::vector<bool> answers;
+        for (const Answer& answer : delegate.answers) answers.push_back(answer.ok);
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_FALSE(dialogShown());
+        EXPECT_EQ(touchesUnderneath, 0) << "the key went to the dialog only";
+    }
+    harness.pressKey(tw::KeyCode::Return);
+    EXPECT_EQ(touchesUnderneath, 1) << "with the dialog gone the screen answers again";
+}
+
 }  // namespace
