@@ -139,6 +139,8 @@ float UserDefault::getFloatForKey(const std::string& key, float defaultValue) co
 }
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    const auto found = m_values.find(key);
+    if (found != m_values.end() && found->second == value && isSaved()) return;
     m_values[key] = value;
     write();
 }
@@ -159,6 +161,10 @@ void UserDefault::setFloatForKey(const std::string& key, float value) {
     text << value;
     setStringForKey(key, text.str());
 }
+
+// What is in memory is what the file holds: no damaged file waits to be kept and the last
+// save succeeded, so saving the same values again would change nothing.
+bool UserDefault::isSaved() const { return !m_damaged && !m_unreadable && m_lastWriteOk; }
 
 void UserDefault::removeKey(const std::string& key) {
     if (m_values.erase(key) != 0) write();

@@ -43,6 +43,7 @@ class UserDefault {
     float getFloatForKey(const std::string& key, float defaultValue = 0.0f) const;
     bool hasKey(const std::string& key) const { return m_values.count(key) != 0; }
 
+    // Saves the file, unless the key already holds the value and the file holds it too.
     void setStringForKey(const std::string& key, const std::string& value);
     // Sets every key of `values` with a single save of the file.
     void setStringsForKeys(const std::vector<std::pair<std::string, std::string>>& values);
@@ -61,6 +62,7 @@ class UserDefault {
     bool keepDamagedFile();
     void write();
     void writeFailed(const char* reason, int error);
+    bool isSaved() const;
 
     std::filesystem::path m_file;
     std::map<std::string, std::string> m_values;

@@ -235,9 +235,10 @@ const std::vector<Setting>& Setting::all() {
         roomText("public_address", "--room-public-address",
                  "address the room list gives clients (empty: the listen address)",
                  &RoomSettings::publicAddress),
+        // At most as many tables as the logon's table list (2 bytes a table) fits in a packet.
         countIn(
             "room", "tables", "--room-tables", "tables of three chairs",
-            [](ServerConfig& c) -> unsigned& { return c.room.tableCount; }, 1, 1000),
+            [](ServerConfig& c) -> unsigned& { return c.room.tableCount; }, 1, 4000),
         countIn(
             "room", "cell_score", "--room-cell-score", "gold of one cell of a hand's score",
             [](ServerConfig& c) -> LONG& { return c.room.table.lCellScore; }, 1, 1000000),

@@ -115,13 +115,19 @@ bool Connection::send(std::uint16_t mainCmd, std::uint16_t subCmd, const void* d
     return true;
 }
 
+// A handler often queues several packets at once (a discard goes to every chair and more):
+// they leave in one system call.
 void Connection::writeNext() {
     if (m_writeQueue.empty()) {
         if (m_closing) finish();
         return;
     }
     m_writing = true;
-    asio::async_write(m_socket, asio::buffer(m_writeQueue.front()),
+    m_writeBuffers.clear();
+    for (std::size_t i = 0; i < m_writeQueue.size() && i < kMaxGather; ++i) {
+        m_writeBuffers.push_back(asio::buffer(m_writeQueue[i]));
+    }
+    asio::async_write(m_socket, m_writeBuffers,
                       [self = shared_from_this()](const asio::error_code& error, std::size_t) {
                           self->onWrite(error);
                       });
@@ -134,8 +140,10 @@ void Connection::onWrite(const asio::error_code& error) {
         close("write failed");
         return;
     }
-    m_queuedBytes -= m_writeQueue.front().size();
-    m_writeQueue.pop_front();
+    for (std::size_t i = 0; i < m_writeBuffers.size(); ++i) {
+        m_queuedBytes -= m_writeQueue.front().size();
+        m_writeQueue.pop_front();
+    }
     writeNext();
 }
 

@@ -18,12 +18,15 @@ namespace tw::server {
 class ConnectionManager;
 
 // One client connection of a role: it reads what the client sends into the packet stream,
-// hands each packet to the role's handler, and writes the server's packets one at a time
-// with a queue behind the write in flight. A broken stream, a refused packet, a flood beyond
-// the packet rate or a client that stops reading closes this connection only. Lives on the
-// role's I/O thread; the manager holds it while it is open.
+// hands each packet to the role's handler, and writes the server's packets with one write
+// in flight, which takes what was queued behind it at once (up to kMaxGather packets). A broken
+// stream, a refused packet, a flood beyond the packet rate or a client that stops reading closes
+// this connection only. Lives on the role's I/O thread; the manager holds it while it is open.
 class Connection : public std::enable_shared_from_this<Connection> {
   public:
+    // Packets one write takes from the queue at most.
+    static constexpr std::size_t kMaxGather = 64;
+
     Connection(asio::ip::tcp::socket socket, ConnectionManager& manager,
                const ConnectionLimits& limits, const Clock& clock, std::uint64_t id,
                const char* role);
@@ -68,6 +71,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::array<std::uint8_t, 8192> m_readBuffer{};
     std::vector<Packet> m_packets;
     std::deque<std::vector<std::uint8_t>> m_writeQueue;
+    // The packets of the write in flight: the first ones of the queue.
+    std::vector<asio::const_buffer> m_writeBuffers;
     std::size_t m_queuedBytes = 0;
     bool m_writing = false;
     bool m_closing = false;

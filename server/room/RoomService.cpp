@@ -149,24 +149,25 @@ void RoomService::admit(const std::shared_ptr<Connection>& connection, const Acc
     logLine(LogLevel::Info, "room %u: user %u logged on from %s", m_settings.id, user.dwUserID,
             connection->address().c_str());
     sendLogonSequence(user);
-    if (bKnown) {
-        broadcast(MDM_GR_USER, SUB_GR_USER_STATUS, RoomPackets::userStatus(user), user.dwUserID);
-    } else {
-        broadcast(MDM_GR_USER, SUB_GR_USER_COME, RoomPackets::userCome(user), user.dwUserID);
+    if (bKnown && user.wTableID != INVALID_TABLE) {
+        tellTable(user.wTableID, MDM_GR_USER, SUB_GR_USER_STATUS, RoomPackets::userStatus(user),
+                  user.dwUserID);
     }
 }
 
 // What the room client and the room-entry screen wait for, in their order: success, the
-// configuration and its end, every user (the own one too), the tables, the end of the logon.
+// configuration and its end, the own user and those at its table (after a drop), the tables,
+// the end of the logon.
 void RoomService::sendLogonSequence(const RoomUser& user) {
     send(user, MDM_GR_LOGON, SUB_GR_LOGON_SUCCESS, {});
     send(user, MDM_GR_INFO, SUB_GR_SERVER_INFO,
          RoomPackets::serverInfo(static_cast<WORD>(m_tables.size())));
     send(user, MDM_GR_INFO, SUB_GR_CONFIG_FINISH, {});
     send(user, MDM_GR_USER, SUB_GR_USER_COME, RoomPackets::userCome(user));
-    for (const auto& [id, other] : m_users) {
-        if (id != user.dwUserID)
-            send(user, MDM_GR_USER, SUB_GR_USER_COME, RoomPackets::userCome(other));
+    for (WORD wChairID = 0; user.wTableID != INVALID_TABLE && wChairID < GAME_PLAYER; ++wChairID) {
+        const RoomUser* other = userAt(user.wTableID, wChairID);
+        if (other && other->dwUserID != user.dwUserID)
+            send(user, MDM_GR_USER, SUB_GR_USER_COME, RoomPackets::userCome(*other));
     }
     std::vector<bool> playing;
     for (const auto& pTable : m_tables) playing.push_back(pTable->isPlaying());
@@ -219,11 +220,49 @@ BYTE RoomService::statusOf(const RoomUser& user) const {
     return table.isReady(user.wChairID) ? US_READY : US_SIT;
 }
 
-void RoomService::announceStatus(RoomUser& user) {
+void RoomService::announceStatus(RoomUser& user, WORD wFormerTableID) {
     const BYTE cbStatus = statusOf(user);
     if (cbStatus == user.cbStatus) return;
     user.cbStatus = cbStatus;
-    broadcast(MDM_GR_USER, SUB_GR_USER_STATUS, RoomPackets::userStatus(user));
+    tellAround(user, MDM_GR_USER, SUB_GR_USER_STATUS, RoomPackets::userStatus(user),
+               wFormerTableID);
+}
+
+void RoomService::tellTable(WORD wTableID, WORD wMainCmdID, WORD wSubCmdID,
+                            const std::vector<std::uint8_t>& payload, DWORD dwExceptUserID) {
+    for (WORD wChairID = 0; wTableID < m_tables.size() && wChairID < GAME_PLAYER; ++wChairID) {
+        const RoomUser* other = userAt(wTableID, wChairID);
+        if (other && other->dwUserID != dwExceptUserID)
+            send(*other, wMainCmdID, wSubCmdID, payload);
+    }
+}
+
+void RoomService::tellAround(const RoomUser& about, WORD wMainCmdID, WORD wSubCmdID,
+                             const std::vector<std::uint8_t>& payload, WORD wFormerTableID) {
+    send(about, wMainCmdID, wSubCmdID, payload);
+    if (about.wTableID != INVALID_TABLE) {
+        tellTable(about.wTableID, wMainCmdID, wSubCmdID, payload, about.dwUserID);
+    }
+    if (wFormerTableID != INVALID_TABLE && wFormerTableID != about.wTableID) {
+        tellTable(wFormerTableID, wMainCmdID, wSubCmdID, payload, about.dwUserID);
+    }
+}
+
+// The newcomer's record goes out as it was before the seat (free, no table), so the others
+// then see it sit down as its status arrives.
+void RoomService::introduceAtTable(const RoomUser& user) {
+    RoomUser before = user;
+    before.wTableID = INVALID_TABLE;
+    before.wChairID = INVALID_CHAIR;
+    before.cbStatus = US_FREE;
+    before.connection.reset();
+    const auto newcomer = RoomPackets::userCome(before);
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        const RoomUser* other = userAt(user.wTableID, wChairID);
+        if (!other || other->dwUserID == user.dwUserID) continue;
+        send(user, MDM_GR_USER, SUB_GR_USER_COME, RoomPackets::userCome(*other));
+        send(*other, MDM_GR_USER, SUB_GR_USER_COME, newcomer);
+    }
 }
 
 void RoomService::removeUser(DWORD dwUserID) {
@@ -231,12 +270,15 @@ void RoomService::removeUser(DWORD dwUserID) {
     if (found == m_users.end()) return;
     RoomUser& user = found->second;
     m_scheduler.unscheduleAllForTarget(&user);
+    const WORD wFormerTableID = user.wTableID;
     user.cbStatus = US_NULL;
     user.wTableID = INVALID_TABLE;
     user.wChairID = INVALID_CHAIR;
     const auto payload = RoomPackets::userStatus(user);
     m_users.erase(found);
-    broadcast(MDM_GR_USER, SUB_GR_USER_STATUS, payload);
+    if (wFormerTableID != INVALID_TABLE) {
+        tellTable(wFormerTableID, MDM_GR_USER, SUB_GR_USER_STATUS, payload, dwUserID);
+    }
 }
 
 }  // namespace tw::server

@@ -91,7 +91,17 @@ class RoomService : public RoomTableListener, public HandJournal {
               const std::vector<std::uint8_t>& payload);
     void broadcast(WORD wMainCmdID, WORD wSubCmdID, const std::vector<std::uint8_t>& payload,
                    DWORD dwExceptUserID = 0);
-    void announceStatus(RoomUser& user);
+    // A user's status reaches the user and whoever sits at its table, and at the table it
+    // has just left; never the whole room, so that a room of thousands stays linear.
+    void announceStatus(RoomUser& user, WORD wFormerTableID = INVALID_TABLE);
+    // What is said of `about` reaches it and the users at its table (and a former one).
+    void tellAround(const RoomUser& about, WORD wMainCmdID, WORD wSubCmdID,
+                    const std::vector<std::uint8_t>& payload, WORD wFormerTableID = INVALID_TABLE);
+    void tellTable(WORD wTableID, WORD wMainCmdID, WORD wSubCmdID,
+                   const std::vector<std::uint8_t>& payload, DWORD dwExceptUserID = 0);
+    // A user who has just sat down and the users already at that table learn of each other,
+    // as they would have at the logon in a room that announced everybody.
+    void introduceAtTable(const RoomUser& user);
     BYTE statusOf(const RoomUser& user) const;
     RoomUser* userAt(WORD wTableID, WORD wChairID);
     bool findPlace(WORD& wTableID, WORD& wChairID) const;

@@ -74,6 +74,7 @@ void RoomService::sitDown(DWORD dwUserID, WORD wTableID, WORD wChairID) {
     if (!table.sitDown(wChairID, dwUserID)) return refuseSeat(user, kPlaceTaken, false);
     user.wTableID = wTableID;
     user.wChairID = wChairID;
+    introduceAtTable(user);
     announceStatus(user);
 }
 
@@ -97,9 +98,10 @@ void RoomService::leaveGame(DWORD dwUserID) {
 void RoomService::freeSeat(RoomUser& user) {
     if (user.wTableID == INVALID_TABLE) return;
     if (!m_tables[user.wTableID]->standUp(user.wChairID)) return;
+    const WORD wFormerTableID = user.wTableID;
     user.wTableID = INVALID_TABLE;
     user.wChairID = INVALID_CHAIR;
-    announceStatus(user);
+    announceStatus(user, wFormerTableID);
 }
 
 void RoomService::enterTable(DWORD dwUserID) {
@@ -143,7 +145,8 @@ void RoomService::askRelief(DWORD dwUserID) {
                 return;
             }
             applyAccount(*account);
-            broadcast(MDM_GR_USER, SUB_GR_USER_SCORE, RoomPackets::userScore(found->second));
+            tellAround(found->second, MDM_GR_USER, SUB_GR_USER_SCORE,
+                       RoomPackets::userScore(found->second));
         });
     });
 }

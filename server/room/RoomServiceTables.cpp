@@ -22,7 +22,7 @@ void RoomService::chairStatusChanged(WORD wTableID, WORD wChairID) {
 }
 
 void RoomService::tableStatusChanged(WORD wTableID) {
-    broadcast(MDM_GR_STATUS, SUB_GR_TABLE_STATUS,
+    tellTable(wTableID, MDM_GR_STATUS, SUB_GR_TABLE_STATUS,
               RoomPackets::tableStatus(wTableID, m_tables[wTableID]->isPlaying()));
 }
 
@@ -40,7 +40,8 @@ void RoomService::handSettled(const HandSettlement& settlement) {
         applyAccount(account);
         const auto found = m_users.find(account.userId);
         if (found != m_users.end()) {
-            broadcast(MDM_GR_USER, SUB_GR_USER_SCORE, RoomPackets::userScore(found->second));
+            tellAround(found->second, MDM_GR_USER, SUB_GR_USER_SCORE,
+                       RoomPackets::userScore(found->second));
         }
     }
     for (const auto& chair : settlement.chairs) {

@@ -114,6 +114,22 @@ TEST_F(UserDefaultTest, SeveralKeysSetTogetherSurviveAReload) {
     EXPECT_EQ(again.getStringForKey("b"), "y");
 }
 
+// A key set to the value it holds leaves the file alone (a bot process logs in thousands of
+// times); a new value, or any value after a failed save, is written.
+TEST_F(UserDefaultTest, ASetThatChangesNothingLeavesTheFileAlone) {
+    tw::UserDefault settings(file);
+    settings.setStringForKey("isAutoLogin", "false");
+    settings.setStringForKey("other", "1");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "planted";
+    settings.setStringForKey("isAutoLogin", "false");
+    settings.setBoolForKey("isAutoLogin", false);
+    EXPECT_EQ(contentOf(file), "planted");
+    settings.setStringForKey("isAutoLogin", "true");
+    tw::UserDefault again(file);
+    EXPECT_EQ(again.getStringForKey("isAutoLogin"), "true");
+    EXPECT_EQ(again.getStringForKey("other"), "1");
+}
+
 TEST_F(UserDefaultTest, FileIsPrivateAndNoTemporaryIsLeft) {
     tw::UserDefault settings(file);
     const mode_t previous = ::umask(0);  // a permissive umask must not widen the file

@@ -190,7 +190,10 @@ void GameRoomClient::onEvent(const char* szName, tw::Ref* pObject) {
 }
 
 void GameRoomClient::onUserRecord(const char* szName, const GlobalUserData& record) {
-    if (record.dwUserID != user.dwUserID) return;
+    if (record.dwUserID != user.dwUserID) {
+        if (std::string(szName) != EVENT_USER_SCORE) m_othersHeardOf.insert(record.dwUserID);
+        return;
+    }
     if (std::string(szName) == EVENT_USER_SCORE) {
         user.UserScore = record.UserScore;
         return;

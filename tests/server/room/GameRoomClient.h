@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ class GameRoomClient : public OwnUserAccount,
     const std::vector<LONG>& handTotals() const { return m_handTotals; }
     // Chat lines heard (UTF-8) and system messages shown.
     const std::vector<std::string>& chats() const { return m_chats; }
+    // The other users this client was told of (their records or status changes).
+    const std::set<DWORD>& othersHeardOf() const { return m_othersHeardOf; }
     const std::vector<std::string>& systemMessages() const { return m_systemMessages; }
     bool lackedGold() const { return m_bLackGold; }
     // Auto-play notices heard for any chair.
@@ -109,4 +112,5 @@ class GameRoomClient : public OwnUserAccount,
     std::vector<std::string> m_systemMessages;
     bool m_bLackGold = false;
     int m_nTrusteeNotices = 0;
+    std::set<DWORD> m_othersHeardOf;
 };

@@ -380,6 +380,30 @@ TEST_P(RoomRoleTest, MalformedPacketsOfEveryKindLeaveTheTablePlaying) {
     ASSERT_TRUE(runUntil([&] { return storedHands() == 1; }));
 }
 
+// Users hear of the users they sit with, not of the rest of the room: the three players of the
+// first table learn of each other, a fourth who sits at the second table hears of none of
+// them and they never of it, whatever the order of the logons.
+TEST_P(RoomRoleTest, UsersHearOfTheirTableMatesAndOfNobodyElse) {
+    makePlayers(1);
+    for (auto& pClient : clients) pClient->connect();
+    ASSERT_TRUE(runUntil([&] { return wellIntoTheHand(); }));
+    const auto outcome = login->registerAccount("旁观者", "pw", 3, 2);
+    ASSERT_TRUE(outcome.success);
+    GameRoomClient fourth(login->user.dwUserID, login->user.szPassword,
+                          outcome.servers.front().address, outcome.servers.front().port, 0);
+    fourth.connect();
+    ASSERT_TRUE(runUntil([&] { return fourth.isSeated(); }));
+    EXPECT_EQ(fourth.user.wTableID, 1);
+    for (int i = 0; i < 3; ++i) {
+        std::set<DWORD> mates;
+        for (int j = 0; j < 3; ++j) {
+            if (j != i) mates.insert(clients[j]->user.dwUserID);
+        }
+        EXPECT_EQ(clients[i]->othersHeardOf(), mates) << "player " << i;
+    }
+    EXPECT_TRUE(fourth.othersHeardOf().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RoomRoleTest,
                          testing::Values(TestDatabase::Backend::Sqlite,
                                          TestDatabase::Backend::Postgres),
