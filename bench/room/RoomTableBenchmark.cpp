@@ -64,6 +64,7 @@ class BenchRoom : public RoomTableListener {
     void tableStatusChanged(WORD wTableID) override {
         if (!tables[wTableID]->isPlaying()) ended.push_back(wTableID);
     }
+    void storeHand(const HandSettlement&) override {}
     void handSettled(const HandSettlement&) override { ++nHands; }
 
     // Runs until nHands more hands are settled, readying every table again after its hand.

@@ -77,6 +77,7 @@ class RoomService : public RoomTableListener, public HandJournal {
                      const void* pData, WORD wDataSize) override;
     void chairStatusChanged(WORD wTableID, WORD wChairID) override;
     void tableStatusChanged(WORD wTableID) override;
+    void storeHand(const HandSettlement& settlement) override;
     void handSettled(const HandSettlement& settlement) override;
 
     // HandJournal.

@@ -27,22 +27,27 @@ void RoomService::tableStatusChanged(WORD wTableID) {
 }
 
 // The accounts change and the journaled hand closes in one transaction, before the table's
-// next hand can start; the room then hears the new scores.
-void RoomService::handSettled(const HandSettlement& settlement) {
-    std::vector<Account> accounts;
+// next hand can start and before any chair hears the hand's end.
+void RoomService::storeHand(const HandSettlement& settlement) {
     try {
-        accounts = m_store.settle(settlement, m_settings.id, m_clock.wallMillis());
+        for (const Account& account :
+             m_store.settle(settlement, m_settings.id, m_clock.wallMillis())) {
+            applyAccount(account);
+        }
     } catch (const std::exception& error) {
         logLine(LogLevel::Error, "room %u: a hand of table %u was not stored: %s", m_settings.id,
                 settlement.wTableID, error.what());
     }
-    for (const Account& account : accounts) {
-        applyAccount(account);
-        const auto found = m_users.find(account.userId);
-        if (found != m_users.end()) {
-            tellAround(found->second, MDM_GR_USER, SUB_GR_USER_SCORE,
-                       RoomPackets::userScore(found->second));
-        }
+}
+
+// After the chairs heard the end: the chairs and those around them hear the new scores, and the
+// seats of users who left during the hand are freed.
+void RoomService::handSettled(const HandSettlement& settlement) {
+    for (const auto& chair : settlement.chairs) {
+        const auto found = m_users.find(chair.dwUserID);
+        if (found == m_users.end()) continue;
+        tellAround(found->second, MDM_GR_USER, SUB_GR_USER_SCORE,
+                   RoomPackets::userScore(found->second));
     }
     for (const auto& chair : settlement.chairs) {
         const auto found = m_users.find(chair.dwUserID);

@@ -139,6 +139,11 @@ void RoomTable::beginHand(const HandDeal& deal, const BYTE (&cbPiao)[GAME_PLAYER
 }
 
 void RoomTable::sendGame(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize) {
+    if (wSubCmdID == SUB_S_GAME_END && wChairID < GAME_PLAYER) {
+        const auto* pBytes = static_cast<const BYTE*>(pData);
+        m_heldEnds[wChairID].assign(pBytes, pBytes + wDataSize);
+        return;
+    }
     m_listener.sendToChair(m_wTableID, wChairID, MDM_GF_GAME, wSubCmdID, pData, wDataSize);
 }
 

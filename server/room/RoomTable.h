@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Classes/table/LocalGameAIProcess.h"
 #include "Classes/table/LocalGameServer.h"
@@ -121,6 +122,8 @@ class RoomTable : private GameCommandTarget {
     // Settlement.
     HandSettlement settlement(const CMD_S_GameEnd& GameEnd, WORD wLeftUser) const;
     void endWithLeaver(WORD wChairID);
+    // Stores the hand, then sends the held hand records and closes the hand.
+    void settle(const HandSettlement& settled);
 
     // Auto-play.
     void armClocks();
@@ -154,4 +157,6 @@ class RoomTable : private GameCommandTarget {
     // journal the count of hands dealt at this table since the room started.
     DWORD m_dwHandNumber = 0;
     bool m_bClocksDue = false;
+    // Each chair's hand record, held back until the hand is stored.
+    std::vector<BYTE> m_heldEnds[GAME_PLAYER];
 };

@@ -16,6 +16,9 @@ class RoomTableListener {
                              const void* pData, WORD wDataSize) = 0;
     virtual void chairStatusChanged(WORD wTableID, WORD wChairID) = 0;
     virtual void tableStatusChanged(WORD wTableID) = 0;
-    // Called once per hand, after every chair has its hand record.
+    // Called once per hand, after the table server ended it: stores the hand. The chairs hear
+    // the hand's end only after this returns, so no client sees a result that was not stored.
+    virtual void storeHand(const HandSettlement& settlement) = 0;
+    // Called once per hand, after every chair was sent its hand record.
     virtual void handSettled(const HandSettlement& settlement) = 0;
 };

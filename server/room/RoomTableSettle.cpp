@@ -6,7 +6,8 @@
 #include "server/room/RoomTable.h"
 
 // The end of a hand: the piao on top of the table's scores, the hand record to every chair,
-// and the settlement the room stores. A chair that leaves a running hand ends it at once.
+// and the settlement the room stores before any chair hears the end. A chair that leaves a running
+// hand ends it at once.
 
 namespace {
 
@@ -34,10 +35,20 @@ void RoomTable::onGameEnd(WORD wChairID, GameEndInfo& info) {
     copyArray(m_lHandPiaoScore, info.lPiaoScore);
     if (wChairID != GAME_PLAYER - 1) return;
     const HandSettlement settled = settlement(endMessage(info), INVALID_CHAIR);
-    m_scheduler.performAfter(this, 0.0f, [this, settled] {
-        finishHand();
-        m_listener.handSettled(settled);
-    });
+    m_scheduler.performAfter(this, 0.0f, [this, settled] { settle(settled); });
+}
+
+void RoomTable::settle(const HandSettlement& settled) {
+    m_listener.storeHand(settled);
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        std::vector<BYTE> end;
+        end.swap(m_heldEnds[wChairID]);
+        if (end.empty()) continue;
+        m_listener.sendToChair(m_wTableID, wChairID, MDM_GF_GAME, SUB_S_GAME_END, end.data(),
+                               static_cast<WORD>(end.size()));
+    }
+    finishHand();
+    m_listener.handSettled(settled);
 }
 
 void RoomTable::finishHand() {
@@ -103,6 +114,5 @@ void RoomTable::endWithLeaver(WORD wChairID) {
     for (WORD wChair = 0; wChair < GAME_PLAYER; ++wChair) {
         sendGame(wChair, SUB_S_GAME_END, &GameEnd, sizeof(GameEnd));
     }
-    finishHand();
-    m_listener.handSettled(settled);
+    settle(settled);
 }

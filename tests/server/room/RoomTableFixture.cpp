@@ -23,6 +23,14 @@ void RoomTableTest::sendToChair(WORD wTableID, WORD wChairID, WORD wMainCmdID, W
     }
 }
 
+void RoomTableTest::storeHand(const HandSettlement&) {
+    std::array<std::size_t, GAME_PLAYER> nEnds{};
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        nEnds[wChairID] = sent(wChairID, MDM_GF_GAME, SUB_S_GAME_END).size();
+    }
+    endsSentAtStore.push_back(nEnds);
+}
+
 void RoomTableTest::handSettled(const HandSettlement& settlement) {
     settlements.push_back(settlement);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,7 @@ class RoomTableTest : public ::testing::Test, public RoomTableListener {
                      const void* pData, WORD wDataSize) override;
     void chairStatusChanged(WORD wTableID, WORD wChairID) override { ++nChairStatusChanges; }
     void tableStatusChanged(WORD wTableID) override { ++nTableStatusChanges; }
+    void storeHand(const HandSettlement& settlement) override;
     void handSettled(const HandSettlement& settlement) override;
 
     // Seats users 101, 102, 103 with a bot each, enters the table and readies them with the
@@ -48,6 +50,8 @@ class RoomTableTest : public ::testing::Test, public RoomTableListener {
     std::unique_ptr<WireBot> bots[GAME_PLAYER];
     std::vector<SentPacket> packets[GAME_PLAYER];
     std::vector<HandSettlement> settlements;
+    // Per stored hand, how many hand records each chair had been sent when it was stored.
+    std::vector<std::array<std::size_t, GAME_PLAYER>> endsSentAtStore;
     int nChairStatusChanges = 0;
     int nTableStatusChanges = 0;
     int nBadMessages = 0;

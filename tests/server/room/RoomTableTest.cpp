@@ -84,6 +84,30 @@ TEST_F(RoomTableTest, BotsPlayWholeHandsWithPiaoAndEveryHandBalances) {
     EXPECT_FALSE(table->isPlaying());
 }
 
+// A client never sees the result of a hand that was not stored: each chair's hand record goes
+// out only after the room stored the hand, whether the hand was played out or left.
+TEST_F(RoomTableTest, TheHandsEndGoesOutOnlyAfterTheHandIsStored) {
+    tw::seedRandom(9090);
+    const BYTE cbPiao[GAME_PLAYER] = {1, 0, 1};
+    seatBots(cbPiao);
+    ASSERT_TRUE(runUntilSettled(1));
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) table->setReady(wChairID);
+    ASSERT_TRUE(table->isPlaying());
+    ASSERT_TRUE(runDiscards(2));
+    ASSERT_TRUE(table->leaveHand(2));
+    ASSERT_EQ(endsSentAtStore.size(), 2u);
+    for (std::size_t nHand = 0; nHand < endsSentAtStore.size(); ++nHand) {
+        for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+            EXPECT_EQ(endsSentAtStore[nHand][wChairID], nHand)
+                << "hand " << nHand << " chair " << wChairID;
+        }
+    }
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        EXPECT_EQ(sent(wChairID, MDM_GF_GAME, SUB_S_GAME_END).size(), 2u);
+    }
+    EXPECT_EQ(nBadMessages, 0);
+}
+
 // A chair that does not act goes on auto-play after the action timeout (told to the whole
 // table); when its client does not play either, the server's computer player does.
 TEST_F(RoomTableTest, ASilentChairGoesOnAutoPlayAndTheHandStillEnds) {
