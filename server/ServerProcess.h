@@ -36,6 +36,9 @@ class ServerProcess {
     LoginRole* login() { return m_login.get(); }
     RegistrationServer* registration() { return m_registration.get(); }
     RoomRole* room() { return m_room.get(); }
+    // False once the room's claim on its database is lost (another process may take the
+    // room now); true when the process runs no room.
+    bool holdsRoom() { return !m_roomLease || m_roomLease->held(); }
 
   private:
     ServerConfig m_config;

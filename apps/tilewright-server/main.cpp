@@ -1,6 +1,6 @@
 // tilewright-server: the login role and the device registration service of Tilewright,
 // on an SQLite file or a shared PostgreSQL database. Runs until SIGINT or SIGTERM, then
-// stops cleanly and exits 0.
+// stops cleanly and exits 0. A room whose lock on the database is lost stops and exits 3.
 #include <signal.h>
 
 #include <cstdio>
@@ -26,6 +26,17 @@ sigset_t blockStopSignals() {
     return signals;
 }
 
+// Waits for a stop signal and returns it, checking the room's lock every second meanwhile:
+// -1 when the lock is lost, as then another process may take the room's tables.
+int waitForStop(const sigset_t& signals, tw::server::ServerProcess& process) {
+    const timespec period{1, 0};
+    for (;;) {
+        const int received = sigtimedwait(&signals, nullptr, &period);
+        if (received > 0) return received;
+        if (!process.holdsRoom()) return -1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,8 +59,15 @@ int main(int argc, char** argv) {
         logLine(LogLevel::Error, "server: cannot start: %s", error.what());
         return 1;
     }
-    int received = 0;
-    sigwait(&signals, &received);
+    const int received = waitForStop(signals, process);
+    if (received < 0) {
+        logLine(LogLevel::Error,
+                "server: room %u lost its lock on the database and may run elsewhere now; "
+                "stopping (exit 3) so that it is started again and waits for the room",
+                parsed.config.room.id);
+        process.stop();
+        return 3;
+    }
     logLine(LogLevel::Info, "server: %s received, stopping",
             received == SIGINT ? "SIGINT" : "SIGTERM");
     process.stop();

@@ -71,6 +71,18 @@ bool RoomLease::tryTake(std::uint16_t roomId) {
     return ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
 }
 
+bool RoomLease::held() {
+    if (!m_connection) return true;
+    try {
+        m_connection->execute("SELECT 1", {});
+        return true;
+    } catch (const std::exception& error) {
+        logLine(LogLevel::Error, "room: the connection holding the room's lock failed: %s",
+                error.what());
+        return false;
+    }
+}
+
 RoomLease::~RoomLease() {
     if (m_fd >= 0) ::close(m_fd);
 }

@@ -23,6 +23,9 @@ class RoomLease {
     static std::unique_ptr<RoomLease> acquire(const std::string& databaseUrl, std::uint16_t roomId,
                                               std::chrono::milliseconds wait);
     ~RoomLease();
+    // False once the claim is gone: on PostgreSQL when the lock's connection answers no more
+    // (its session, and with it the lock, ended). A lock file is held until the process ends.
+    bool held();
     RoomLease(const RoomLease&) = delete;
     RoomLease& operator=(const RoomLease&) = delete;
 

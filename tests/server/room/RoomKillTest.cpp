@@ -12,6 +12,7 @@
 
 #include "engine/core/Scheduler.h"
 #include "server/storage/AccountStore.h"
+#include "server/storage/PostgresConnection.h"
 #include "tests/server/room/GameRoomClient.h"
 #include "tests/server/support/ChildProcess.h"
 #include "tests/server/support/GameLoginClient.h"
@@ -38,6 +39,8 @@ constexpr int kPlayers = 6;
 constexpr int kTables = 2;
 // Every this-many-th room process dies inside its first end-of-hand transaction.
 constexpr int kHandEndCrashEvery = 4;
+// The advisory lock key of room 1.
+constexpr std::int64_t kRoomLockKey = 760200001;
 
 int killCount() {
     const char* text = std::getenv("TW_ROOM_KILLS");
@@ -256,6 +259,28 @@ TEST_P(RoomKillTest, EveryHandFinishesExactlyOnceThroughRepeatedKills) {
         "%lld hands, %zu restarts with open hands, %.1f s\n",
         nKills, nHandEndKills, nRoomProcesses, static_cast<long long>(nHands), nResumes,
         std::chrono::duration<double>(Clock::now() - started).count());
+}
+
+// When the connection holding the room's PostgreSQL lock is cut (a database restart, a lost
+// network), another process may take the room: this one says so and exits non-zero, so that
+// its service manager starts it again to wait for the room.
+TEST_P(RoomKillTest, ARoomThatLosesItsLockStops) {
+    if (GetParam() != TestDatabase::Backend::Postgres) {
+        GTEST_SKIP() << "a lock file stays held while its process runs";
+    }
+    room = roomProcess(30s);
+    ASSERT_TRUE(room->start());
+    ASSERT_TRUE(pumpUntil([&] { return accepts(roomPort); }, 60s));
+    tw::server::PostgresConnection admin(database->url());
+    const auto cut = admin.execute(
+        "SELECT pg_terminate_backend(pid) FROM pg_locks WHERE locktype = 'advisory' AND "
+        "objid = $1 AND granted",
+        {std::int64_t{kRoomLockKey}});
+    ASSERT_EQ(cut.size(), 1u);
+    ASSERT_EQ(cut.front().text(0), "t");
+    EXPECT_EQ(room->wait(60s), 3);
+    EXPECT_NE(fileText(folder / "room.log").find("lost its lock"), std::string::npos);
+    EXPECT_FALSE(accepts(roomPort));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RoomKillTest,
