@@ -1,6 +1,7 @@
 #include "apps/tilewright-bot/BotPlayer.h"
 
 #include <cstdio>
+#include <sstream>
 
 #include "Classes/net/SocketDataWrapper.h"
 #include "Classes/net/TextObject.h"
@@ -273,7 +274,7 @@ void BotPlayer::addRoomObservers() {
         center, this, EVENT_GAME_END,
         [this](GameEndInfo* r) {
             if (m_ai) m_ai->gameEndEvent(r);
-            onHandEnd();
+            onHandEnd(r);
         },
         owns);
     observe<GameUserTrustee>(
@@ -359,9 +360,21 @@ void BotPlayer::getReady() {
     });
 }
 
-void BotPlayer::onHandEnd() {
+// "scores a b c, piao d e f, wins g h i": every chair's score, piao payment and win kind.
+std::string BotPlayer::outcomeText(const GameEndInfo& record) {
+    std::ostringstream scores, piao, wins;
+    for (int chair = 0; chair < GAME_PLAYER; ++chair) {
+        scores << ' ' << record.lGameScore[chair];
+        piao << ' ' << record.lPiaoScore[chair];
+        wins << ' ' << record.dwChiHuKind[chair];
+    }
+    return "scores" + scores.str() + ", piao" + piao.str() + ", wins" + wins.str();
+}
+
+void BotPlayer::onHandEnd(const GameEndInfo* record) {
     ++m_nHands;
-    say("hand " + std::to_string(m_nHands) + " ended");
+    say("hand " + std::to_string(m_nHands) + " ended" +
+        (record ? ": " + outcomeText(*record) : std::string()));
     if (m_bAskedTrustee) {
         m_bAskedTrustee = false;
         m_roomClient->sendStusteeControl(false);

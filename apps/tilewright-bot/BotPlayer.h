@@ -12,6 +12,7 @@ namespace tw {
 class Scheduler;
 }
 class BotDispatch;
+class GameEndInfo;
 class GameServerInfo;
 class GameStatusFree;
 class GlobalUserData;
@@ -79,7 +80,8 @@ class BotPlayer : public RoomClientRequestDelegate, public GameCommandTarget {
     void enterTable();
     void onTableScene(GameStatusFree* status);
     void getReady();
-    void onHandEnd();
+    void onHandEnd(const GameEndInfo* record);
+    static std::string outcomeText(const GameEndInfo& record);
     void leave();
     void fail(const std::string& why);
     void endLogin();

@@ -231,6 +231,28 @@ TEST_P(BotPlayerTest, TheComputerPlayerReactsOnTheThinkingClockOfItsSettings) {
         << "the banker's first discard went out on the thinking clock";
 }
 
+TEST_P(BotPlayerTest, AHandsEndIsLoggedWithEveryChairsScorePiaoAndWin) {
+    registerAndList();
+    seat();
+    CMD_S_GameEnd end{};
+    end.wProvideUser = 1;
+    end.wLeftUser = 0xFFFF;
+    end.dwChiHuKind[2] = 0x21;
+    const LONG scores[GAME_PLAYER] = {-12, -6, 18};
+    const LONG piao[GAME_PLAYER] = {-2, -1, 3};
+    std::memcpy(end.lGameScore, scores, sizeof scores);
+    std::memcpy(end.lPiaoScore, piao, sizeof piao);
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(&end);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(room.send(MDM_GF_GAME, SUB_S_GAME_END, Bytes(raw, raw + sizeof end)));
+    const bool ended = run([&] { return bot->handsPlayed() == 1; });
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ended);
+    EXPECT_NE(log.find("[bot1] hand 1 ended: scores -12 -6 18, piao -2 -1 3, wins 0 0 33\n"),
+              std::string::npos)
+        << log;
+}
+
 TEST_P(BotPlayerTest, ARefusedRegistrationEndsTheBotWithTheReason) {
     bot->start();
     ASSERT_TRUE(received(login, MDM_GP_LOGON, SUB_GP_USER_LOGIN));
