@@ -1,24 +1,24 @@
-// The network game end to end against a real tilewright-server on loopback,
-// started by the test, with two tilewright-bot players beside the game: the
-// game (headless, in this process) registers through its screens by taps and
-// typed text, sees the room in the room list with its load mark, enters it,
-// sits, chooses piao and plays three whole hands by taps to their ends; it says
-// a chat phrase the bots hear, switches auto-play on and off, loses its room
-// connection in the middle of a hand and comes back into the running hand
-// within 10 s, and leaves with the back button.
-#include <fcntl.h>
+// The network game end to end against a real tilewright-server on loopback, started by the
+// test in a temporary folder on SQLite, with two tilewright-bot players beside the game: the
+// game (headless, in this process) registers through its screens by taps and typed text,
+// sees the room in the room list with its load mark, enters it, sits, chooses piao and plays
+// three whole hands by taps to their result screens; it says a chat phrase the bots hear,
+// switches auto-play on and off, loses its room connection in the middle of a hand and comes
+// back into the running hand within 10 s, and leaves with the back button. The three players
+// must agree on every hand's scores, and every claim and declaration the game was told of
+// must have been shown on its table.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -38,6 +38,9 @@
 #include "Classes/scenes/NetwrokProcessCenter.h"
 #include "Classes/shell/GameApplication.h"
 #include "Classes/shell/MainSysMenu.h"
+#include "Classes/table/GameEndInfo.h"
+#include "Classes/table/GameListenCard.h"
+#include "Classes/table/GameOperateResult.h"
 #include "Classes/view/CardSprite.h"
 #include "Classes/view/ChatLayer.h"
 #include "Classes/view/GameEndLayer.h"
@@ -46,24 +49,29 @@
 #include "Classes/view/SparrowCardLayer.h"
 #include "Classes/view/StusteeStatusLayer.h"
 #include "Classes/view/TableAppFacts.h"
+#include "Classes/view/UserFaceInfo.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/scenes/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
+#include "tests/e2e/HandOutcome.h"
+#include "tests/server/support/ChildProcess.h"
+#include "tests/server/support/ScratchFolder.h"
 #include "tests/support/ScopedSettingsFile.h"
-
-extern char** environ;
 
 namespace {
 
 constexpr int kHands = 3;
+// The bots' computer players think this many times as fast as a person, so a hand takes
+// seconds; their connections and the server keep real time.
+constexpr const char* kBotPace = "10";
 
-// A free loopback port (taken from the kernel, then let go for the server to
-// bind).
+// A free loopback port (taken from the kernel, then let go for the server to bind).
 int freePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -87,33 +95,6 @@ bool accepts(int port) {
     return ok;
 }
 
-// A program started by the test, its output in a file, stopped (SIGTERM) at the
-// end.
-class Child {
-  public:
-    Child(const std::vector<std::string>& args, const std::filesystem::path& output) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::vector<char*> argv;
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child() {
-        if (m_pid <= 0) return;
-        ::kill(m_pid, SIGTERM);
-        ::waitpid(m_pid, nullptr, 0);
-    }
-    bool started() const { return m_pid > 0; }
-
-  private:
-    pid_t m_pid = -1;
-};
-
 std::string fileText(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::stringstream text;
@@ -121,36 +102,44 @@ std::string fileText(const std::filesystem::path& file) {
     return text.str();
 }
 
+// What the game showed of one hand: the piao choice before it, the hand in play, its
+// result screen and outcome, and for every chair the room announced a claim or a
+// declaration of, whether the table showed it.
+struct HandOnScreen {
+    bool piaoOffered = false;
+    bool played = false;
+    bool drawn = false;  // ended on an empty wall without a declaration: the draw sign, no result
+    bool resultShown = false;
+    bool drawSignShown = false;
+    std::optional<HandOutcome> outcome;
+    std::set<int> claims, claimsShown;
+    std::set<int> declarations, declarationsShown;
+};
+
 class OnlineServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("tw_online_e2e_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
         loginPort = freePort();
         roomPort = freePort();
-        const std::string login = "127.0.0.1:" + std::to_string(loginPort);
-        server = std::make_unique<Child>(
+        login = "127.0.0.1:" + std::to_string(loginPort);
+        server = std::make_unique<ChildProcess>(
             std::vector<std::string>{TW_SERVER_PROGRAM, "--login", login, "--room",
-                                     "127.0.0.1:" + std::to_string(roomPort), "--database",
-                                     (folder / "server.sqlite3").string()},
+                                     "127.0.0.1:" + std::to_string(roomPort), "--registration", "",
+                                     "--database", (folder / "server.sqlite3").string()},
             folder / "server.log");
-        ASSERT_TRUE(server->started()) << TW_SERVER_PROGRAM;
+        ASSERT_TRUE(server->start()) << TW_SERVER_PROGRAM;
         ASSERT_TRUE(waitReal([&] { return accepts(loginPort) && accepts(roomPort); }))
             << fileText(folder / "server.log");
-        bots = std::make_unique<Child>(
+        bots = std::make_unique<ChildProcess>(
             std::vector<std::string>{TW_BOT_PROGRAM, "--login", login, "--count", "2", "--hands",
-                                     "20", "--seconds", "900", "--piao", "1", "--settings",
-                                     (folder / "bots").string()},
+                                     "20", "--seconds", "900", "--piao", "1", "--pace", kBotPace,
+                                     "--settings", (folder / "bots").string()},
             folder / "bots.log");
-        ASSERT_TRUE(bots->started());
+        ASSERT_TRUE(bots->start()) << TW_BOT_PROGRAM;
         tw::UserDefault::shared().setStringForKey("loginHost", login);
         LoadingScene::installAsNetworkGameEntry();
         ApplicationTableFacts::install();
-        tw::NotificationCenter::shared().addObserver(this, EVENT_GAME_END,
-                                                     [this](tw::Ref*) { ++handsEnded; });
-        tw::NotificationCenter::shared().addObserver(this, EVENT_GAME_PLAY,
-                                                     [this](tw::Ref*) { ++rejoined; });
+        observeTheRoom();
         harness.runWithScene(MainSysMenu::scene());
         harness.advance(0.1);
     }
@@ -159,9 +148,44 @@ class OnlineServerTest : public ::testing::Test {
         harness.reset();
         MainSysMenu::setNetworkGameScene(nullptr);
         TableAppFacts::setSource(nullptr);
+        if (bots) bots->signal(SIGCONT);
         bots.reset();
         server.reset();
-        std::filesystem::remove_all(folder);
+    }
+
+    // The room's records the game receives, written down per hand.
+    void observeTheRoom() {
+        auto& center = tw::NotificationCenter::shared();
+        center.addObserver(this, EVENT_GAME_END, [this](tw::Ref* object) {
+            if (auto* record = dynamic_cast<GameEndInfo*>(object)) {
+                hands.back().outcome = HandOutcome::of(*record);
+                hands.back().drawn = isDrawWithoutDeclaration(*record);
+            }
+            hands.emplace_back();
+            ++handsEnded;
+        });
+        center.addObserver(this, EVENT_OPERATE_RESULT, [this](tw::Ref* object) {
+            auto* result = dynamic_cast<GameOperateResult*>(object);
+            if (result && (result->cbOperateCode & (WIK_PENG | WIK_GANG)) &&
+                result->wOperateUser < 3) {
+                hands.back().claims.insert(result->wOperateUser);
+            }
+        });
+        center.addObserver(this, EVENT_LISTEN_CARD, [this](tw::Ref* object) {
+            auto* declaration = dynamic_cast<GameListenCard*>(object);
+            if (declaration && declaration->wChairID < 3) {
+                hands.back().declarations.insert(declaration->wChairID);
+            }
+        });
+        center.addObserver(this, EVENT_GAME_PLAY, [this](tw::Ref*) { ++rejoined; });
+    }
+
+    static bool isDrawWithoutDeclaration(const GameEndInfo& record) {
+        if (record.wProvideUser != 0xFFFF || record.wLeftUser != 0xFFFF) return false;
+        for (int chair = 0; chair < 3; ++chair) {
+            if (record.bMingPai[chair]) return false;
+        }
+        return true;
     }
 
     static bool waitReal(const std::function<bool()>& done, double seconds = 10) {
@@ -172,7 +196,9 @@ class OnlineServerTest : public ::testing::Test {
         }
         return false;
     }
-    // Frames, each after the real time it stands for, until `done` holds.
+    // Frames, each after the real time it stands for, until `done` holds. The game's clock
+    // never runs ahead of the server's, so whatever the game waits for in its own time, the
+    // server had at least that long in real time.
     bool play(const std::function<bool()>& done, double seconds = 30) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
@@ -193,6 +219,7 @@ class OnlineServerTest : public ::testing::Test {
         return dynamic_cast<Layer*>(scene->getChildren().front());
     }
     void tapCentreOf(tw::Node* node) {
+        if (!node->getParent()) return;
         const tw::Rect box = node->boundingBox();
         const tw::Point centre = node->getParent()->convertToWorldSpace(
             box.origin + tw::Point{box.size.width / 2, box.size.height / 2});
@@ -203,22 +230,20 @@ class OnlineServerTest : public ::testing::Test {
         harness.typeText(text);
     }
 
-    // The player's part by taps: a claim or a win when offered (else the first
-    // button), the ready declaration's confirm when it is asked, otherwise the
-    // tile in the highest slot.
+    // The player's part by taps: a win, declaration, kong or pung when offered; the
+    // confirm of the triplets kept back; otherwise the tile in the highest slot that may go
+    // (while declaring: one that keeps the hand ready): one tap a frame, the first raises it,
+    // the next discards it.
     void tapForThePlayer(NetwrokProcessCenter* game) {
         SparrowCardLayer* table = game->tableLayer();
         OperateNofifyControl* prompt = table->operateControl();
         if (!prompt->isHidden()) {
-            if (prompt->numberOfRunningActions() > 0) return;
-            for (std::uint8_t bit : {WIK_CHI_HU, WIK_LISTEN, WIK_GANG, WIK_PENG}) {
-                tw::MenuItem* button = prompt->buttonOfAction(bit);
-                if (button && button->isEnabled() && button->isVisible()) {
-                    tapCentreOf(button);
-                    claimsTapped += bit == WIK_PENG || bit == WIK_GANG ? 1 : 0;
-                    declarationsTapped += bit == WIK_LISTEN ? 1 : 0;
-                    return;
-                }
+            tapPromptButton(prompt);
+            return;
+        }
+        if (table->isKouSelecting()) {
+            if (tw::Node* menu = table->getChildByTag(SparrowCardLayer::kTagKouMenu)) {
+                if (!menu->getChildren().empty()) tapCentreOf(menu->getChildren().front());
             }
             return;
         }
@@ -227,23 +252,58 @@ class OnlineServerTest : public ::testing::Test {
         CardSprite* last = nullptr;
         for (tw::Node* child : own->handSheet()->getChildren()) {
             auto* tile = dynamic_cast<CardSprite*>(child);
-            if (tile && (!last || tile->slotIndex() > last->slotIndex())) {
-                last = tile;
+            if (!tile || (last && tile->slotIndex() < last->slotIndex())) continue;
+            if (table->isListenDiscarding() && !table->verdictOutCard(tile->cardValue())) continue;
+            last = tile;
+        }
+        if (last && last->numberOfRunningActions() == 0) tapCentreOf(last);
+    }
+    void tapPromptButton(OperateNofifyControl* prompt) {
+        if (prompt->numberOfRunningActions() > 0) return;
+        for (std::uint8_t bit : {WIK_CHI_HU, WIK_LISTEN, WIK_GANG, WIK_PENG}) {
+            tw::MenuItem* button = prompt->buttonOfAction(bit);
+            if (button && button->isEnabled() && button->isVisible()) {
+                tapCentreOf(button);
+                return;
             }
         }
-        if (!last || last->numberOfRunningActions() > 0) return;
-        tapCentreOf(last);
-        tapCentreOf(last);
     }
 
-    // Plays by taps until the hand count reaches `hands`, pressing the piao or
-    // start button and leaving the result screen whenever they come up; calls
-    // `during` on every frame.
-    bool playHandsUntil(NetwrokProcessCenter* game, int hands,
+    // Writes down what the screen shows of the current hand.
+    void watch(NetwrokProcessCenter* game) {
+        if (handsEnded > 0 && running<GameEndLayer>()) hands[handsEnded - 1].resultShown = true;
+        if (running<NetwrokProcessCenter>() != game) return;
+        if (handsEnded > 0 && !game->isPlaying() && game->drawSign()->isVisible()) {
+            hands[handsEnded - 1].drawSignShown = true;
+        }
+        HandOnScreen& hand = hands.back();
+        tw::Menu* start = game->startMenu();
+        if (start && start->isVisible() && !game->isPlaying() && start->getChildren().size() == 3) {
+            hand.piaoOffered = true;
+        }
+        if (game->isPlaying()) hand.played = true;
+        SparrowCardLayer* table = game->tableLayer();
+        for (int chair : hand.claims) {
+            SparrowCardControl* display =
+                table->displayOfViewSeat(table->convertUserChirdId(chair));
+            if (display && display->meldCount() > 0) hand.claimsShown.insert(chair);
+        }
+        for (int chair : hand.declarations) {
+            UserFaceInfo* panel = game->panelOfChair(chair);
+            if (panel && panel->mingIcon() && panel->mingIcon()->isVisible()) {
+                hand.declarationsShown.insert(chair);
+            }
+        }
+    }
+
+    // Plays by taps until the hand count reaches `hands`, pressing the piao or start button
+    // and leaving the result screen whenever they come up; calls `during` on every frame.
+    bool playHandsUntil(NetwrokProcessCenter* game, int count,
                         const std::function<void()>& during = {}) {
         return play(
             [&] {
-                if (handsEnded >= hands && !game->isPlaying()) return true;
+                watch(game);
+                if (handsEnded >= count && !game->isPlaying()) return true;
                 if (auto* result = running<GameEndLayer>()) {
                     result->playanginCallBack(nullptr);
                 } else if (running<NetwrokProcessCenter>() == game) {
@@ -256,18 +316,56 @@ class OnlineServerTest : public ::testing::Test {
                 if (during) during();
                 return false;
             },
-            240.0 * hands);
+            240.0 * count);
     }
 
-    std::filesystem::path folder;
+    // Every hand the game played: its screens, and the bots' outcome the same as the game's.
+    void expectTheHandsSeenAlike(const NetwrokProcessCenter* game) {
+        waitReal([&] {  // the bots write down the last hand as quickly as the game sees it
+            const std::string log = fileText(folder / "bots.log");
+            return outcomesInBotLog(log, "bot1").count(kHands) &&
+                   outcomesInBotLog(log, "bot2").count(kHands);
+        });
+        const std::string log = fileText(folder / "bots.log");
+        for (const char* bot : {"bot1", "bot2"}) {
+            EXPECT_EQ(tableInBotLog(log, bot), game->ownTableID() + 1) << bot << " at our table";
+        }
+        const std::map<int, HandOutcome> bot1 = outcomesInBotLog(log, "bot1");
+        const std::map<int, HandOutcome> bot2 = outcomesInBotLog(log, "bot2");
+        for (int n = 1; n <= kHands; ++n) {
+            SCOPED_TRACE("hand " + std::to_string(n));
+            const HandOnScreen& hand = hands[n - 1];
+            EXPECT_TRUE(hand.piaoOffered);
+            EXPECT_TRUE(hand.played);
+            ASSERT_TRUE(hand.outcome.has_value());
+            if (hand.drawn) {
+                EXPECT_TRUE(hand.drawSignShown && !hand.resultShown) << "a draw shows the sign";
+            } else {
+                EXPECT_TRUE(hand.resultShown && !hand.drawSignShown) << "the result screen";
+            }
+            ASSERT_TRUE(bot1.count(n) && bot2.count(n)) << log;
+            EXPECT_EQ(bot1.at(n), *hand.outcome)
+                << bot1.at(n).text() << " / " << hand.outcome->text();
+            EXPECT_EQ(bot2.at(n), *hand.outcome)
+                << bot2.at(n).text() << " / " << hand.outcome->text();
+            EXPECT_EQ(hand.claimsShown, hand.claims) << "every claim is shown";
+            EXPECT_EQ(hand.declarationsShown, hand.declarations) << "every declaration is shown";
+            claims += static_cast<int>(hand.claims.size());
+            declarations += static_cast<int>(hand.declarations.size());
+        }
+    }
+
+    ScratchFolder folder;
     int loginPort = 0;
     int roomPort = 0;
-    std::unique_ptr<Child> server;
-    std::unique_ptr<Child> bots;
+    std::string login;
+    std::unique_ptr<ChildProcess> server;
+    std::unique_ptr<ChildProcess> bots;
+    std::vector<HandOnScreen> hands = std::vector<HandOnScreen>(1);
     int handsEnded = 0;
     int rejoined = 0;
-    int claimsTapped = 0;
-    int declarationsTapped = 0;
+    int claims = 0;
+    int declarations = 0;
     tw::testing::ScopedSettingsFile settingsFile;
     GameApplication app;
     tw::HeadlessTestHarness harness;
@@ -301,8 +399,7 @@ TEST_F(OnlineServerTest, RegisterEnterPlayThreeHandsChatAutoPlayReconnectAndLeav
         << fileText(folder / "server.log");
     ASSERT_TRUE(play([&] { return game->startMenu() != nullptr; }));
 
-    // Hand 1 with a chat phrase once it runs; hand 2 with auto-play switched on
-    // and off.
+    // Hand 1 with a chat phrase once it runs; hand 2 with auto-play switched on and off.
     bool chatted = false;
     ASSERT_TRUE(playHandsUntil(game, 1, [&] {
         if (chatted || !game->isPlaying()) return;
@@ -310,7 +407,7 @@ TEST_F(OnlineServerTest, RegisterEnterPlayThreeHandsChatAutoPlayReconnectAndLeav
         game->chatCallback(nullptr);
         harness.advance(0.3);
         game->chatLayer()->listViewDidClickRow(game->chatLayer()->listView(), 0);
-    }));
+    })) << fileText(folder / "bots.log");
     EXPECT_TRUE(waitReal([&] {
         return fileText(folder / "bots.log").find("hears") != std::string::npos;
     })) << "the bots hear the phrase";
@@ -330,8 +427,8 @@ TEST_F(OnlineServerTest, RegisterEnterPlayThreeHandsChatAutoPlayReconnectAndLeav
     }));
     EXPECT_GE(trusteeStep, 2) << "auto-play went on";
 
-    // Hand 3: the connection is cut in the middle; the game is back in the hand
-    // within 10 s.
+    // Hand 3: the connection is cut in the middle and the bots are held still meanwhile, so
+    // the hand is still running when the game is back; it must be back within 10 s.
     bool cut = false;
     double cutAt = 0;
     double backAt = 0;
@@ -339,21 +436,31 @@ TEST_F(OnlineServerTest, RegisterEnterPlayThreeHandsChatAutoPlayReconnectAndLeav
         if (!cut && game->isPlaying() && game->tableLayer()->heapCount() <= 40) {
             cut = true;
             cutAt = harness.time();
+            bots->signal(SIGSTOP);
             ::shutdown(game->roomClient()->getSocketDataWrapper()->getSocket()->getSocket(),
                        SHUT_RDWR);
         }
-        if (cut && backAt == 0 && rejoined > 0) backAt = harness.time();
+        if (cut && backAt == 0 && rejoined > 0) {
+            backAt = harness.time();
+            bots->signal(SIGCONT);
+        }
     }));
     ASSERT_TRUE(cut);
     ASSERT_GT(backAt, 0) << "back in the running hand";
     EXPECT_LE(backAt - cutAt, 10.0);
+    ASSERT_TRUE(play([&] {
+        watch(game);
+        return hands[kHands - 1].resultShown || hands[kHands - 1].drawSignShown;
+    })) << "the last hand's end on screen";
+    if (auto* result = running<GameEndLayer>()) result->playanginCallBack(nullptr);
     EXPECT_EQ(handsEnded, kHands);
+    expectTheHandsSeenAlike(game);
 
     play([&] { return running<NetwrokProcessCenter>() == game && !game->isPlaying(); });
     game->backGameCallback(nullptr);
     EXPECT_TRUE(play([&] { return running<GamePlazaScene>() == plaza; }));
-    RecordProperty("claims", claimsTapped);
-    RecordProperty("declarations", declarationsTapped);
+    RecordProperty("claims", claims);
+    RecordProperty("declarations", declarations);
 }
 
 }  // namespace
