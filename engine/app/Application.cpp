@@ -26,6 +26,12 @@ namespace {
 Application* g_application = nullptr;
 constexpr double kFrame = 1.0 / 60;
 
+// Sleeps until `clock` shows `moment`.
+void waitUntil(const Clock& clock, double moment) {
+    const double left = moment - clock.now();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
 void routeText(const std::vector<TextInputEvent>& events) {
     for (const TextInputEvent& event : events) {
         TextField* field = TextField::focused();
@@ -155,6 +161,8 @@ int Application::runVirtual(bool screenshot) {
                      [](const auto& a, const auto& b) { return a.time < b.time; });
     std::size_t nextPress = 0;
     auto frames = static_cast<long>(std::ceil(m_options.screenshotAt / kFrame - 1e-9));
+    const RealClock wall;
+    const double wallStart = wall.now();
     for (long i = 0; i < frames && !director->isEnded(); ++i) {
         double now = static_cast<double>(i) * kFrame;
         for (; nextClick < clicks.size() && clicks[nextClick].time <= now + 1e-9; ++nextClick) {
@@ -170,6 +178,7 @@ int Application::runVirtual(bool screenshot) {
             director->handleKeys({presses[nextPress].key});
         }
         clock.advance(kFrame);
+        if (m_options.realTime) waitUntil(wall, wallStart + now + kFrame);
         director->setCaptureFrames(screenshot && i + 1 == frames);
         frame(*backend, static_cast<float>(kFrame));
     }

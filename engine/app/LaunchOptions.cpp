@@ -83,6 +83,10 @@ CLI::Option* addReadOption(CLI::App& app, const std::string& name, const std::st
 void LaunchOptions::describe(CLI::App& app, LaunchOptions& options) {
     app.add_flag("--headless", options.headless, "no window and no sound, on a virtual clock")
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    app.add_flag("--real-time", options.realTime,
+                 "with --headless or --screenshot: the virtual clock waits for real time, so "
+                 "servers the game talks to keep up")
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     addReadOption(app, "--scale", "N", "a number above 0 up to 8", "window size in design sizes",
                   [&options](const std::string& text) {
                       double scale = 0;

@@ -17,10 +17,11 @@ namespace tw {
 // --size WxH (the window's pixel size instead, the table letterboxed in it),
 // --seed S, --screenshot FILE --at SECONDS with any number of --click X,Y@T (a tap at design
 // point X,Y at virtual time T seconds) and --type TEXT@T (TEXT typed into the text field that
-// has the keyboard at T) and --key NAME@T (the key NAME pressed at T: Left, Return, Space,
-// Escape, Tab, Shift+Tab, F1, a letter …). Read through CLI11 like every program's arguments;
-// each option but --click, --type and --key may be given once. The program adds its own
-// options to the same parser; an argument neither knows is refused.
+// has the keyboard at T), --key NAME@T (the key NAME pressed at T: Left, Return, Space,
+// Escape, Tab, Shift+Tab, F1, a letter …) and --real-time (the virtual clock of --headless or
+// --screenshot never runs ahead of real time, for runs against servers). Read through CLI11
+// like every program's arguments; each option but --click, --type and --key may be given once.
+// The program adds its own options to the same parser; an argument neither knows is refused.
 struct LaunchOptions {
     struct Click {
         Point location;
@@ -28,6 +29,7 @@ struct LaunchOptions {
     };
 
     bool headless = false;
+    bool realTime = false;
     float scale = 2;
     int windowWidth = 0;  // with --size; 0: from the scale
     int windowHeight = 0;

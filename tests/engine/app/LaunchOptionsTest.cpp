@@ -18,7 +18,7 @@ TEST(LaunchOptionsParse, ScreenshotWithClicksSeedAndScale) {
     LaunchOptions options;
     std::string error;
     ASSERT_TRUE(parse({"--screenshot", "out.png", "--at", "2.5", "--click", "240,160@1", "--click",
-                       "10.5,20@0.25", "--seed", "7", "--scale", "1"},
+                       "10.5,20@0.25", "--seed", "7", "--scale", "1", "--real-time"},
                       options, error))
         << error;
     EXPECT_EQ(options.screenshotFile, "out.png");
@@ -29,6 +29,7 @@ TEST(LaunchOptionsParse, ScreenshotWithClicksSeedAndScale) {
     EXPECT_TRUE(options.seeded);
     EXPECT_EQ(options.seed, 7u);
     EXPECT_FLOAT_EQ(options.scale, 1);
+    EXPECT_TRUE(options.realTime);
 }
 
 TEST(LaunchOptionsParse, TypedTextKeepsEverythingBeforeTheLastAt) {
@@ -59,6 +60,7 @@ TEST(LaunchOptionsParse, DefaultsAreAWindowAtTwiceTheDesignSize) {
     std::string error;
     ASSERT_TRUE(parse({}, options, error));
     EXPECT_FALSE(options.headless);
+    EXPECT_FALSE(options.realTime);
     EXPECT_FLOAT_EQ(options.scale, 2);
     EXPECT_FALSE(options.seeded);
     EXPECT_TRUE(options.screenshotFile.empty());
@@ -88,6 +90,7 @@ TEST(LaunchOptionsParse, MalformedValuesAreRefusedWithAReason) {
         {"--scale", "1", "--scale", "2"},
         {"--seed", "1", "--seed", "2"},
         {"--at", "1", "--at", "2"},
+        {"--real-time", "--real-time"},
         {"--help"},
         {"--size", "1200"},
         {"--size", "0x600"},
