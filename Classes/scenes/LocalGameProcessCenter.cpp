@@ -231,6 +231,12 @@ void LocalGameProcessCenter::setupTimer(tw::Node*, BoxedNumber* chair) {
     if (chair) TableTurnDisplay::showTurn(*this, *m_clock, chair->intValue(), kClockSeconds);
 }
 
+void LocalGameProcessCenter::setupTimerLater(int chair, float delay) {
+    m_turnClock.startLater(*this, delay, [this, chair] {
+        setupTimer(this, BoxedNumber::numberWithInt(chair));
+    });
+}
+
 void LocalGameProcessCenter::stopUserFaceAction() { TableTurnDisplay::stopFaces(*this); }
 
 void LocalGameProcessCenter::stopClockAndFaces() {
@@ -256,15 +262,13 @@ void LocalGameProcessCenter::gameStartEvent(GameStartInfo* info) {
         if (UserFaceInfo* panel = panelOfChair(c)) panel->showUserReady(false);
     }
     if (UserFaceInfo* banker = panelOfChair(info->wBankerUser)) banker->showBankerIcon(true);
-    performSelector(&LocalGameProcessCenter::setupTimer,
-                    BoxedNumber::numberWithInt(info->wBankerUser), kBankerClockDelay);
+    setupTimerLater(info->wBankerUser, kBankerClockDelay);
 }
 
 void LocalGameProcessCenter::sendCardEvent(GameSendCard* card) {
     if (!card) return;
     m_tableLayer->performSelector(&SparrowCardLayer::gameSendCard, card, kDrawDelay);
-    performSelector(&LocalGameProcessCenter::setupTimer,
-                    BoxedNumber::numberWithInt(card->wSendCardUser), kDrawClockDelay);
+    setupTimerLater(card->wSendCardUser, kDrawClockDelay);
 }
 
 void LocalGameProcessCenter::outCardEvent(GameOutCard* card) {
@@ -272,19 +276,20 @@ void LocalGameProcessCenter::outCardEvent(GameOutCard* card) {
     tw::RefPtr<GameOutCard> keep(card);
     tw::SimpleAudioEngine::getInstance()->playEffect("OUT_CARD.wav");
     m_tableLayer->gameOutCard(this, card);
+    m_turnClock.turnEnded();
     stopClockAndFaces();
 }
 
 void LocalGameProcessCenter::operateNofifyEvent(GameOperateNotify* notify) {
     if (!notify) return;
     m_tableLayer->performSelector(&SparrowCardLayer::gameOperateNotify, notify, kOfferDelay);
-    performSelector(&LocalGameProcessCenter::setupTimer, BoxedNumber::numberWithInt(ownChair()),
-                    kOfferClockDelay);
+    setupTimerLater(ownChair(), kOfferClockDelay);
 }
 
 void LocalGameProcessCenter::operateResultEvent(GameOperateResult* result) {
     if (!result) return;
     tw::RefPtr<GameOperateResult> keep(result);
+    m_turnClock.turnEnded();
     if (result->wOperateUser == ownChair()) {
         m_tableLayer->gameOperateResult(this, result);
     } else {
@@ -311,6 +316,7 @@ void LocalGameProcessCenter::gameUpdateCard(GameListenCard* card) {
 void LocalGameProcessCenter::gameEndEvent(GameEndInfo* info) {
     if (!info) return;
     tw::RefPtr<GameEndInfo> keep(info);
+    m_turnClock.turnEnded();
     stopClockAndFaces();
     m_tableLayer->setTouchEnabled(false);
     if (m_bTrustee) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Classes/scenes/DelayedTurnClock.h"
 #include "Classes/scenes/TableTurnDisplay.h"
 #include "Classes/table/LocalGameServerDelegate.h"
 #include "Classes/view/TableCommandSink.h"
@@ -79,6 +80,8 @@ class LocalGameProcessCenter : public tw::Layer,
     void sendKoucard(const std::uint8_t* cbCards, int count);
 
     void setupTimer(tw::Node* sender, BoxedNumber* chair);
+    // setupTimer for the chair after `delay` seconds, unless the turn ends first.
+    void setupTimerLater(int chair, float delay);
     void stopUserFaceAction();
     void displayUserInfo();
     void showGameEnd(tw::Node* sender, GameEndInfo* record);
@@ -120,6 +123,7 @@ class LocalGameProcessCenter : public tw::Layer,
     tw::RefPtr<LocalGameServer> m_tableServer;
     tw::RefPtr<SparrowCardLayer> m_tableLayer;
     tw::RefPtr<TimerBackLayer> m_clock;
+    DelayedTurnClock m_turnClock;
     tw::RefPtr<StusteeStatusLayer> m_stusteeLayer;
     ChatLayer* m_chatLayer = nullptr;          // a child, made on demand
     SettingsLayer* m_settingsLayer = nullptr;  // a child

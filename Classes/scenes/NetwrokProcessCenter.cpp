@@ -284,6 +284,12 @@ void NetwrokProcessCenter::setupTimer(tw::Node*, BoxedNumber* chair) {
     setupTimerDelay(chair, kClockSeconds);
 }
 
+void NetwrokProcessCenter::setupTimerLater(int chair, float delay) {
+    m_turnClock.startLater(*this, delay, [this, chair] {
+        setupTimer(this, BoxedNumber::numberWithInt(chair));
+    });
+}
+
 void NetwrokProcessCenter::setupTimerDelay(BoxedNumber* chair, float seconds) {
     if (chair) TableTurnDisplay::showTurn(*this, *m_clock, chair->intValue(), seconds);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/platform/RoomClientRequestDelegate.h"
+#include "Classes/scenes/DelayedTurnClock.h"
 #include "Classes/scenes/TableTurnDisplay.h"
 #include "Classes/view/TableCommandSink.h"
 #include "Classes/widgets/AlertViewDelegate.h"
@@ -140,6 +141,8 @@ class NetwrokProcessCenter : public tw::Layer,
     // Clock and panels.
     void setupTimer(tw::Node* sender, BoxedNumber* chair);
     void setupTimerDelay(BoxedNumber* chair, float seconds);
+    // setupTimer for the chair after `delay` seconds, unless the turn ends first.
+    void setupTimerLater(int chair, float delay);
     void stopUserFaceAction();
     void setUserReady(int chair, bool on);
     GlobalUserData* getUserDataWithTableChair(int chair) const;
@@ -206,6 +209,7 @@ class NetwrokProcessCenter : public tw::Layer,
     std::vector<tw::RefPtr<GlobalUserData>> m_playerList;
     tw::RefPtr<SparrowCardLayer> m_tableLayer;
     tw::RefPtr<TimerBackLayer> m_clock;
+    DelayedTurnClock m_turnClock;
     tw::RefPtr<StusteeStatusLayer> m_stusteeLayer;
     tw::Menu* m_startMenu = nullptr;                // a child, made with the first idle table
     tw::Sprite* m_drawSign = nullptr;               // a child

@@ -103,36 +103,34 @@ void NetwrokProcessCenter::gameStartEvent(GameStartInfo* info) {
     m_bPlaying = true;
     rebuildPlayerList(true);
     if (UserFaceInfo* banker = panelOfChair(info->wBankerUser)) banker->showBankerIcon(true);
-    performSelector(&NetwrokProcessCenter::setupTimer,
-                    BoxedNumber::numberWithInt(info->wBankerUser), kBankerClockDelay);
+    setupTimerLater(info->wBankerUser, kBankerClockDelay);
 }
 
 void NetwrokProcessCenter::outCardEvent(GameOutCard* card) {
     if (!card) return;
     playEffect("OUT_CARD.wav");
     m_tableLayer->performSelector(&SparrowCardLayer::gameOutCard, card, kOutCardDelay);
+    m_turnClock.turnEnded();
     stopClockAndFaces();
 }
 
 void NetwrokProcessCenter::sendCardEvent(GameSendCard* card) {
     if (!card) return;
     m_tableLayer->performSelector(&SparrowCardLayer::gameSendCard, card, kDrawDelay);
-    performSelector(&NetwrokProcessCenter::setupTimer,
-                    BoxedNumber::numberWithInt(card->wSendCardUser), kDrawClockDelay);
+    setupTimerLater(card->wSendCardUser, kDrawClockDelay);
 }
 
 void NetwrokProcessCenter::operateNofifyEvent(GameOperateNotify* notify) {
     if (!notify) return;
     m_tableLayer->performSelector(&SparrowCardLayer::gameOperateNotify, notify, kOfferDelay);
     const GlobalUserData* own = ownRecord();
-    performSelector(&NetwrokProcessCenter::setupTimer,
-                    BoxedNumber::numberWithInt(own ? own->wChairID : m_wOwnChairID),
-                    kOfferClockDelay);
+    setupTimerLater(own ? own->wChairID : m_wOwnChairID, kOfferClockDelay);
 }
 
 void NetwrokProcessCenter::operateResultEvent(GameOperateResult* result) {
     if (!result) return;
     tw::RefPtr<GameOperateResult> keep(result);
+    m_turnClock.turnEnded();
     if (ViewSeat::ofChair(result->wOperateUser, m_wOwnChairID) == SPARROW_USER_OWN) {
         m_tableLayer->gameOperateResult(this, result);
     } else {
@@ -183,6 +181,7 @@ void NetwrokProcessCenter::userTrustee(GameUserTrustee* trustee) {
 void NetwrokProcessCenter::gameEndEvent(GameEndInfo* info) {
     if (!info) return;
     tw::RefPtr<GameEndInfo> keep(info);
+    m_turnClock.turnEnded();
     m_tableLayer->setTouchEnabled(false);
     m_bPlaying = false;
     if (m_bTrustee) {

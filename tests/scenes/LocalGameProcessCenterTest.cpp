@@ -11,6 +11,7 @@
 #include "Classes/table/GameEndInfo.h"
 #include "Classes/table/GameListenCard.h"
 #include "Classes/table/GameOperateNotify.h"
+#include "Classes/table/GameOutCard.h"
 #include "Classes/table/GameSendCard.h"
 #include "Classes/table/GameStartInfo.h"
 #include "Classes/view/ChatLayer.h"
@@ -136,6 +137,25 @@ TEST_F(LocalGameProcessCenterTest, BankerClockStartsTenSecondsAfterTheDeal) {
     EXPECT_TRUE(clock()->isVisible());
     EXPECT_EQ(clock()->clockSeat(), 2) << "chair 2 sits on the right";
     EXPECT_TRUE(game->tableLayer()->isTouchEnabled());
+}
+
+TEST_F(LocalGameProcessCenterTest, AClockDueForATurnThatHasEndedIsNotStarted) {
+    game->gameStartEvent(startRecord(0).get());  // the own banker's clock due after 10 s
+    harness.advance(1);
+    auto discard = tw::RefPtr<GameOutCard>::adopt(new GameOutCard());
+    discard->wOutCardUser = 0;
+    discard->cbOutCardData = 0x35;
+    game->outCardEvent(discard.get());
+    auto draw = tw::RefPtr<GameSendCard>::adopt(new GameSendCard());
+    draw->cbCardData = 0x19;
+    draw->wCurrentUser = 1;
+    draw->wSendCardUser = 1;
+    game->sendCardEvent(draw.get());
+    harness.advance(2);
+    ASSERT_TRUE(clock()->isVisible());
+    EXPECT_EQ(clock()->clockSeat(), 0) << "chair 1 sits on the left";
+    harness.advance(9);
+    EXPECT_EQ(clock()->clockSeat(), 0) << "still chair 1's turn, not the banker's";
 }
 
 TEST_F(LocalGameProcessCenterTest, DrawShownHalfASecondLaterAndItsClockAtOneAndAHalf) {

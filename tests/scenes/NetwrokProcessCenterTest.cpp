@@ -13,7 +13,9 @@
 #include "Classes/rules/ActionCodes.h"
 #include "Classes/scenes/NetwrokProcessCenter.h"
 #include "Classes/table/GameEndInfo.h"
+#include "Classes/table/GameOutCard.h"
 #include "Classes/table/GameProtocol.h"
+#include "Classes/table/GameSendCard.h"
 #include "Classes/table/GameStartInfo.h"
 #include "Classes/table/GameUserTrustee.h"
 #include "Classes/view/GameEndLayer.h"
@@ -184,6 +186,26 @@ TEST_F(NetwrokProcessCenterTest, WithoutPiaoTheStartButtonSendsTheReadyAtOnce) {
     idleTable(true);
     EXPECT_TRUE(game->startMenu()->isVisible());
     EXPECT_EQ(game->startMenu()->getChildrenCount(), 1u) << "the menu is made once";
+}
+
+TEST_F(NetwrokProcessCenterTest, AClockDueForATurnThatHasEndedIsNotStarted) {
+    startHand();  // the banker's clock is due 8 s after the deal
+    harness.advance(1);
+    auto discard = tw::RefPtr<GameOutCard>::adopt(new GameOutCard());
+    discard->wOutCardUser = 0;
+    discard->cbOutCardData = 0x35;
+    post(EVENT_OUT_CARD, discard.get());
+    auto draw = tw::RefPtr<GameSendCard>::adopt(new GameSendCard());
+    draw->cbCardData = 0x19;
+    draw->wCurrentUser = kOwnChair;
+    draw->wSendCardUser = kOwnChair;
+    post(EVENT_SEND_CARD, draw.get());
+    harness.advance(2);
+    ASSERT_TRUE(game->clock()->isVisible());
+    const int ownSeat = game->clock()->clockSeat();
+    harness.advance(8);
+    EXPECT_EQ(game->clock()->clockSeat(), ownSeat) << "still the drawing player's turn";
+    EXPECT_GT(game->clock()->secondsLeft(), 19 - 10) << "the clock was not started again";
 }
 
 TEST_F(NetwrokProcessCenterTest, EveryWinnerGetsTheWinVoice) {
