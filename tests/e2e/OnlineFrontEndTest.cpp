@@ -30,8 +30,9 @@
 #include "engine/scenes/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
-#include "tests/support/LoopbackServer.h"
+#include "tests/e2e/ScreenTaps.h"
 #include "tests/platform/WireBytes.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/ScopedSettingsFile.h"
 
 namespace {
@@ -59,12 +60,7 @@ class OnlineFrontEndTest : public ::testing::Test {
 
     template <class Layer>
     Layer* running() const {
-        tw::Scene* scene = tw::Director::getInstance()->getRunningScene();
-        if (!scene || scene->getChildren().empty() ||
-            tw::Director::getInstance()->isTransitioning()) {
-            return nullptr;
-        }
-        return dynamic_cast<Layer*>(scene->getChildren().front());
+        return ScreenTaps::running<Layer>();
     }
 
     // Frames while both peers take what arrives, until `done` holds (a few real seconds at most).
@@ -88,15 +84,9 @@ class OnlineFrontEndTest : public ::testing::Test {
             return false;
         });
     }
-    void tapCentreOf(tw::Node* node) {
-        const tw::Rect box = node->boundingBox();
-        const tw::Point centre = node->getParent()->convertToWorldSpace(
-            box.origin + tw::Point{box.size.width / 2, box.size.height / 2});
-        harness.tap(centre.x, centre.y);
-    }
+    void tapCentreOf(tw::Node* node) { ScreenTaps::tapCentreOf(harness, node); }
     void typeInto(SPTextFieldTTF* field, const std::string& text) {
-        tapCentreOf(field->textField());
-        harness.typeText(text);
+        ScreenTaps::typeInto(harness, field, text);
     }
 
     tw::testing::ScopedSettingsFile settingsFile;

@@ -60,6 +60,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
 #include "tests/e2e/HandOutcome.h"
+#include "tests/e2e/ScreenTaps.h"
 #include "tests/server/support/ChildProcess.h"
 #include "tests/server/support/ScratchFolder.h"
 #include "tests/support/ScopedSettingsFile.h"
@@ -163,6 +164,7 @@ class OnlineServerTest : public ::testing::Test {
             }
             hands.emplace_back();
             ++handsEnded;
+            claimPending = false;
         });
         center.addObserver(this, EVENT_OPERATE_RESULT, [this](tw::Ref* object) {
             auto* result = dynamic_cast<GameOperateResult*>(object);
@@ -170,6 +172,7 @@ class OnlineServerTest : public ::testing::Test {
                 result->wOperateUser < 3) {
                 hands.back().claims.insert(result->wOperateUser);
             }
+            claimPending = false;
         });
         center.addObserver(this, EVENT_LISTEN_CARD, [this](tw::Ref* object) {
             auto* declaration = dynamic_cast<GameListenCard*>(object);
@@ -178,6 +181,7 @@ class OnlineServerTest : public ::testing::Test {
             }
         });
         center.addObserver(this, EVENT_GAME_PLAY, [this](tw::Ref*) { ++rejoined; });
+        center.addObserver(this, EVENT_OUT_CARD, [this](tw::Ref*) { claimPending = false; });
     }
 
     static bool isDrawWithoutDeclaration(const GameEndInfo& record) {
@@ -211,23 +215,11 @@ class OnlineServerTest : public ::testing::Test {
     }
     template <class Layer>
     Layer* running() const {
-        tw::Scene* scene = tw::Director::getInstance()->getRunningScene();
-        if (!scene || scene->getChildren().empty() ||
-            tw::Director::getInstance()->isTransitioning()) {
-            return nullptr;
-        }
-        return dynamic_cast<Layer*>(scene->getChildren().front());
+        return ScreenTaps::running<Layer>();
     }
-    void tapCentreOf(tw::Node* node) {
-        if (!node->getParent()) return;
-        const tw::Rect box = node->boundingBox();
-        const tw::Point centre = node->getParent()->convertToWorldSpace(
-            box.origin + tw::Point{box.size.width / 2, box.size.height / 2});
-        harness.tap(centre.x, centre.y);
-    }
+    void tapCentreOf(tw::Node* node) { ScreenTaps::tapCentreOf(harness, node); }
     void typeInto(SPTextFieldTTF* field, const std::string& text) {
-        tapCentreOf(field->textField());
-        harness.typeText(text);
+        ScreenTaps::typeInto(harness, field, text);
     }
 
     // The player's part by taps: a win, declaration, kong or pung when offered; the
@@ -248,6 +240,7 @@ class OnlineServerTest : public ::testing::Test {
             return;
         }
         SparrowCardControl* own = table->ownDisplay();
+        if (claimPending) return;  // a player looks for the claimed meld before discarding
         if (!own->canDiscard() || !table->isTouchEnabled() || table->isGangSelecting()) return;
         CardSprite* last = nullptr;
         for (tw::Node* child : own->handSheet()->getChildren()) {
@@ -264,6 +257,7 @@ class OnlineServerTest : public ::testing::Test {
             tw::MenuItem* button = prompt->buttonOfAction(bit);
             if (button && button->isEnabled() && button->isVisible()) {
                 tapCentreOf(button);
+                claimPending = bit == WIK_PENG;
                 return;
             }
         }
@@ -364,6 +358,9 @@ class OnlineServerTest : public ::testing::Test {
     std::vector<HandOnScreen> hands = std::vector<HandOnScreen>(1);
     int handsEnded = 0;
     int rejoined = 0;
+    // The own pung is asked for and the room has not answered yet: the room takes the
+    // discard only once the claim is settled.
+    bool claimPending = false;
     int claims = 0;
     int declarations = 0;
     tw::testing::ScopedSettingsFile settingsFile;
