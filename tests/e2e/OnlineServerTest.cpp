@@ -113,6 +113,7 @@ struct HandOnScreen {
     bool drawn = false;  // ended on an empty wall without a declaration: the draw sign, no result
     bool resultShown = false;
     bool drawSignShown = false;
+    int draws = 0;  // as the room announced them, ahead of what the table has shown yet
     std::optional<HandOutcome> outcome;
     std::set<int> claims, claimsShown;
     std::set<int> declarations, declarationsShown;
@@ -194,6 +195,7 @@ class OnlineServerTest : public ::testing::Test {
         });
         center.addObserver(this, EVENT_GAME_PLAY, [this](tw::Ref*) { ++rejoined; });
         center.addObserver(this, EVENT_OUT_CARD, [this](tw::Ref*) { claimPending = false; });
+        center.addObserver(this, EVENT_SEND_CARD, [this](tw::Ref*) { ++hands.back().draws; });
     }
 
     static bool isDrawWithoutDeclaration(const GameEndInfo& record) {
@@ -442,7 +444,7 @@ TEST_F(OnlineServerTest, RegisterEnterPlayThreeHandsChatAutoPlayReconnectAndLeav
     double cutAt = 0;
     double backAt = 0;
     ASSERT_TRUE(playHandsUntil(game, kHands, [&] {
-        if (!cut && game->isPlaying() && game->tableLayer()->heapCount() <= 40) {
+        if (!cut && game->isPlaying() && hands.back().draws >= 3) {
             cut = true;
             cutAt = harness.time();
             bots->signal(SIGSTOP);
