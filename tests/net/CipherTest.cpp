@@ -185,15 +185,20 @@ TEST(PacketCipherTest, CheckByteRefusesTamperedPacket) {
 
 TEST(PacketCipherTest, TamperedPacketDoesNotSpoilTheNextWhenItsLastWordIsIntact) {
     // Each key is rolled from the previous ciphertext word, so the stream is in step again
-    // after the damaged word: the damaged packet is refused, the next one opens.
-    PacketCipher client{InitialKey::make};
-    ServerCipher server;
-    serverOpen(server, clientPacket(client, 1, 2, payloadOf(8)));
-    Bytes damaged = serverPacket(server, 100, 1, payloadOf(40));
-    Bytes next = serverPacket(server, 100, 2, payloadOf(12));
-    damaged[9] ^= 0x01;
-    EXPECT_TRUE(clientOpen(client, damaged).empty());
-    expectPlainPacket(clientOpen(client, next), 100, 2, payloadOf(12));
+    // after the damaged word: the damaged packet is refused, the next one opens. The check is
+    // one byte, so damage inside a packet slips through for about one key in 256; the keys
+    // are fixed ones it catches, so that the test is about getting back in step, not luck.
+    for (std::uint32_t key : {0x1u, 0x9E3779B9u, 0xDEADBEEFu}) {
+        SCOPED_TRACE(key);
+        PacketCipher client{[key] { return key; }};
+        ServerCipher server;
+        serverOpen(server, clientPacket(client, 1, 2, payloadOf(8)));
+        Bytes damaged = serverPacket(server, 100, 1, payloadOf(40));
+        Bytes next = serverPacket(server, 100, 2, payloadOf(12));
+        damaged[9] ^= 0x01;
+        EXPECT_TRUE(clientOpen(client, damaged).empty());
+        expectPlainPacket(clientOpen(client, next), 100, 2, payloadOf(12));
+    }
 }
 
 TEST(PacketCipherTest, RefusesSizesOutOfRangeWithoutChangingState) {
