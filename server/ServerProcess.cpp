@@ -1,5 +1,7 @@
 #include "server/ServerProcess.h"
 
+#include <algorithm>
+
 #include "server/config/HostPort.h"
 #include "server/core/ServerLog.h"
 
@@ -39,23 +41,29 @@ void ServerProcess::start() {
         m_registration = std::make_unique<RegistrationServer>(*m_database, m_clock);
         m_registration->start(address->host, address->port);
     }
-    if (!m_config.room.listen.empty()) {
-        m_roomLease = RoomLease::acquire(m_config.databaseUrl(), m_config.room.id,
-                                         m_config.room.takeoverWait);
-        m_room = std::make_unique<RoomRole>(m_config.room, endpointOf(m_config.room.listen),
-                                            m_config.limits, *m_database, *m_workers, m_clock);
+    if (auto error = m_config.checkRooms()) throw std::runtime_error(*error);
+    for (const RoomSettings& room : m_config.rooms()) {
+        m_roomLeases.push_back(
+            RoomLease::acquire(m_config.databaseUrl(), room.id, room.takeoverWait));
+        m_rooms.push_back(std::make_unique<RoomRole>(room, endpointOf(room.listen), m_config.limits,
+                                                     *m_database, *m_workers, m_clock));
     }
     if (m_login) m_login->start();
-    if (m_room) m_room->start();
+    for (auto& room : m_rooms) room->start();
+}
+
+bool ServerProcess::holdsRoom() const {
+    return std::all_of(m_roomLeases.begin(), m_roomLeases.end(),
+                       [](const auto& lease) { return lease->held(); });
 }
 
 void ServerProcess::stop() {
-    if (m_room) m_room->stop(kStopGrace);
+    for (auto& room : m_rooms) room->stop(kStopGrace);
     if (m_login) m_login->stop(kStopGrace);
     if (m_registration) m_registration->stop();
     if (m_workers) m_workers->join();
-    m_room.reset();
-    m_roomLease.reset();
+    m_rooms.clear();
+    m_roomLeases.clear();
     m_login.reset();
     m_registration.reset();
     m_workers.reset();

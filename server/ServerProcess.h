@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "server/config/ServerConfig.h"
 #include "server/core/Clock.h"
@@ -15,8 +16,9 @@
 
 namespace tw::server {
 
-// The whole server process: the database, the worker threads, the login role and the
-// device registration service, set up from one ServerConfig. start() opens and binds
+// The whole server process: the database, the worker threads, the login role, the device
+// registration service and the rooms (each on its own port and thread), set up from one
+// ServerConfig. start() opens and binds
 // everything before serving anything, so a bad setting fails at once; stop() stops
 // accepting, lets queued writes finish and closes the database, within the grace time.
 class ServerProcess {
@@ -35,10 +37,14 @@ class ServerProcess {
     // None when the role is turned off.
     LoginRole* login() { return m_login.get(); }
     RegistrationServer* registration() { return m_registration.get(); }
-    RoomRole* room() { return m_room.get(); }
-    // False once the room's claim on its database is lost (another process may take the
-    // room now); true when the process runs no room.
-    bool holdsRoom() { return !m_roomLease || m_roomLease->held(); }
+    // The rooms in the order of the config; none past the last.
+    RoomRole* room(std::size_t index = 0) {
+        return index < m_rooms.size() ? m_rooms[index].get() : nullptr;
+    }
+    std::size_t roomCount() const { return m_rooms.size(); }
+    // False once a room's claim on its database is lost (another process may take the room
+    // now); true when the process runs no room.
+    bool holdsRoom() const;
 
   private:
     ServerConfig m_config;
@@ -47,8 +53,8 @@ class ServerProcess {
     std::unique_ptr<asio::thread_pool> m_workers;
     std::unique_ptr<LoginRole> m_login;
     std::unique_ptr<RegistrationServer> m_registration;
-    std::unique_ptr<RoomLease> m_roomLease;
-    std::unique_ptr<RoomRole> m_room;
+    std::vector<std::unique_ptr<RoomLease>> m_roomLeases;
+    std::vector<std::unique_ptr<RoomRole>> m_rooms;
 };
 
 }  // namespace tw::server

@@ -1,6 +1,8 @@
-// tilewright-server: the login role and the device registration service of Tilewright,
-// on an SQLite file or a shared PostgreSQL database. Runs until SIGINT or SIGTERM, then
-// stops cleanly and exits 0. A room whose lock on the database is lost stops and exits 3.
+// tilewright-server: the login role, the rooms and the device registration service of
+// Tilewright, on an SQLite file or a shared PostgreSQL database. Runs until SIGINT or
+// SIGTERM, then stops cleanly and exits 0; a room whose lock on the database is lost stops
+// the process with exit status 3. With --send-message it leaves a message for the rooms and
+// ends.
 #include <signal.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "server/OperatorMessageAction.h"
 #include "server/ServerProcess.h"
 #include "server/config/CommandLine.h"
 #include "server/core/ScaledClock.h"
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
         std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
     }
+    if (parsed.sendMessage) return sendOperatorMessage(parsed.config, *parsed.sendMessage);
     const sigset_t signals = blockStopSignals();
     // A client that closes while its answer is written must not end the process.
     ::signal(SIGPIPE, SIG_IGN);

@@ -52,12 +52,33 @@ std::optional<std::string> applyTable(const std::string& section, const toml::ta
     return std::nullopt;
 }
 
+// [[room]] tables: the first sets the room the flags also set, each further one is a room of
+// its own that starts from the defaults.
+std::optional<std::string> applyRooms(const toml::array& rooms, ServerConfig& config) {
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        const auto* table = rooms[i].as_table();
+        if (table == nullptr) return "room: each [[room]] entry must be a table";
+        ServerConfig scratch;
+        ServerConfig& target = i == 0 ? config : scratch;
+        if (auto error = applyTable("room", *table, target)) {
+            return "room " + std::to_string(i + 1) + ": " + *error;
+        }
+        if (i > 0) config.moreRooms.push_back(scratch.room);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> ConfigFile::loadText(const std::string& text, ServerConfig& config) {
     try {
         const toml::table root = toml::parse(text);
         for (const auto& [section, node] : root) {
+            const auto* rooms = node.as_array();
+            if (rooms != nullptr && section.str() == "room") {
+                if (auto error = applyRooms(*rooms, config)) return error;
+                continue;
+            }
             const auto* table = node.as_table();
             if (table == nullptr) return "unknown setting " + std::string(section.str());
             if (auto error = applyTable(std::string(section.str()), *table, config)) return error;

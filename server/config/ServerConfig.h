@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "server/core/ConnectionLimits.h"
 #include "server/login/LoginSettings.h"
@@ -26,8 +28,15 @@ struct ServerConfig {
     double clockRate = 1.0;
     ConnectionLimits limits;
     LoginSettings login;
-    // The room this process serves (an empty room.listen: none).
+    // The first room this process serves (an empty room.listen: none); the flags set it.
     RoomSettings room;
+    // Further rooms of the same process, each on its own port with its own id.
+    std::vector<RoomSettings> moreRooms;
+
+    // Every room to serve, the first one first.
+    std::vector<RoomSettings> rooms() const;
+    // An error naming the clash when two rooms share an id or a port.
+    std::optional<std::string> checkRooms() const;
 
     // $XDG_DATA_HOME/tilewright/server.sqlite3, or under ~/.local/share without it.
     static std::string defaultDatabasePath();

@@ -20,11 +20,13 @@ RoomService::RoomService(const RoomSettings& settings, Database& database,
       m_store(database),
       m_journal(database),
       m_registry(database),
+      m_operatorMessages(database),
       m_hasher(settings.hashCost),
       m_context(context),
       m_workers(workers),
       m_clock(clock),
       m_lastTick(clock.now()) {
+    m_lastOperatorMessage = m_operatorMessages.lastId();
     for (unsigned i = 0; i < settings.tableCount; ++i) {
         m_tables.push_back(std::make_unique<RoomTable>(static_cast<WORD>(i), settings.table,
                                                        m_scheduler, *this, this));
@@ -73,6 +75,32 @@ void RoomService::heartbeat() {
     });
     broadcast(MDM_GR_SERVER_INFO, SUB_GR_ONLINE_COUNT,
               RoomPackets::onlineCount(m_settings.kind, entry.onlineCount));
+    pollOperatorMessages();
+}
+
+void RoomService::pollOperatorMessages() {
+    asio::post(m_workers, [this, afterId = m_lastOperatorMessage] {
+        try {
+            auto messages = m_operatorMessages.after(m_settings.id, afterId);
+            if (messages.empty()) return;
+            asio::post(m_context,
+                       [this, messages = std::move(messages)] { sendOperatorMessages(messages); });
+        } catch (const std::exception& error) {
+            logLine(LogLevel::Warning, "room %u: operator messages not read: %s", m_settings.id,
+                    error.what());
+        }
+    });
+}
+
+// Polls may overlap on a slow store; each message goes out once.
+void RoomService::sendOperatorMessages(const std::vector<OperatorMessage>& messages) {
+    for (const OperatorMessage& message : messages) {
+        if (message.id <= m_lastOperatorMessage) continue;
+        m_lastOperatorMessage = message.id;
+        systemMessage(message.type, message.text);
+        logLine(LogLevel::Info, "room %u: operator message %lld sent to %zu users", m_settings.id,
+                static_cast<long long>(message.id), onlineCount());
+    }
 }
 
 std::size_t RoomService::onlineCount() const {

@@ -19,6 +19,7 @@
 #include "server/room/RoomStore.h"
 #include "server/room/RoomTable.h"
 #include "server/room/RoomUser.h"
+#include "server/storage/OperatorMessages.h"
 #include "server/storage/RoomRegistry.h"
 
 namespace tw::server {
@@ -59,8 +60,8 @@ class RoomService : public RoomTableListener, public HandJournal {
 
     // The room's clock moved on: runs what fell due on the tables and the held seats.
     void tick();
-    // Writes the room's entry in the registry on a worker (every 5 s of the room's clock) and
-    // tells every user the online count.
+    // Writes the room's entry in the registry on a worker (every 5 s of the room's clock),
+    // tells every user the online count and fetches the operator's new messages.
     void heartbeat();
     RoomEntry registryEntry() const;
     // A message of the operator to every user.
@@ -115,6 +116,8 @@ class RoomService : public RoomTableListener, public HandJournal {
     void removeUser(DWORD dwUserID);
     void applyAccount(const Account& account);
     bool takeChatToken(RoomUser& user);
+    void pollOperatorMessages();
+    void sendOperatorMessages(const std::vector<OperatorMessage>& messages);
     double now() const;
 
     RoomSettings m_settings;
@@ -122,6 +125,9 @@ class RoomService : public RoomTableListener, public HandJournal {
     RoomStore m_store;
     HandJournalStore m_journal;
     RoomRegistry m_registry;
+    OperatorMessages m_operatorMessages;
+    // The last operator message sent; older ones (from before the start) are not shown.
+    std::int64_t m_lastOperatorMessage = 0;
     PasswordHasher m_hasher;
     asio::io_context& m_context;
     asio::thread_pool& m_workers;

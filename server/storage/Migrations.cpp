@@ -111,6 +111,15 @@ CREATE UNIQUE INDEX hands_journal ON hands (journal_id);
 ALTER TABLE journal_hands DROP COLUMN seed;
 ALTER TABLE journal_hands ADD COLUMN seed TEXT NOT NULL DEFAULT '';
 )"},
+        {5, R"(
+CREATE TABLE operator_messages (
+    message_id {id},
+    room_id INTEGER NOT NULL,
+    message_type INTEGER NOT NULL,
+    text TEXT NOT NULL,
+    created_at BIGINT NOT NULL
+);
+)"},
     };
     return all;
 }

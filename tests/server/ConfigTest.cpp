@@ -157,6 +157,69 @@ TEST(ServerConfigTest, EverySettingHasItsOwnKeyAndFlagAndIsDocumented) {
     }
 }
 
+// An array of [[room]] tables serves several rooms; the flags still set the first one.
+TEST(ServerConfigTest, ARoomListGivesSeveralRoomsEachFromTheDefaults) {
+    ScratchFolder folder;
+    const auto file = folder / "server.toml";
+    std::ofstream(file) << R"(
+[[room]]
+id = 1
+listen = "127.0.0.1:7602"
+cell_score = 5
+[[room]]
+id = 2
+name = "高手房"
+listen = "127.0.0.1:7603"
+min_gold = 1000
+)";
+    const CommandLine::Result result = parse({"--config", file.string(), "--room-tables", "7"});
+    ASSERT_FALSE(result.exit) << result.message;
+    const auto rooms = result.config.rooms();
+    ASSERT_EQ(rooms.size(), 2u);
+    EXPECT_EQ(rooms[0].id, 1);
+    EXPECT_EQ(rooms[0].table.lCellScore, 5);
+    EXPECT_EQ(rooms[0].tableCount, 7u);
+    EXPECT_EQ(rooms[1].id, 2);
+    EXPECT_EQ(rooms[1].name, "高手房");
+    EXPECT_EQ(rooms[1].listen, "127.0.0.1:7603");
+    EXPECT_EQ(rooms[1].minGold, 1000);
+    EXPECT_EQ(rooms[1].table.lCellScore, tw::server::RoomSettings{}.table.lCellScore);
+    EXPECT_EQ(rooms[1].tableCount, tw::server::RoomSettings{}.tableCount);
+}
+
+TEST(ServerConfigTest, RoomsThatClashOrAreBrokenAreRefused) {
+    struct Case {
+        const char* toml;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"[[room]]\nid = 1\nlisten = \"127.0.0.1:0\"\n[[room]]\nlisten = \"127.0.0.1:0\"",
+         "room id 1 is given to two rooms"},
+        {"[[room]]\nid = 1\n[[room]]\nid = 2", "port 7602 is given to two rooms"},
+        {"[[room]]\nid = 1\n[[room]]\nid = 2\nlisten = \"127.0.0.1:7603\"\npiao = \"yes\"",
+         "room 2: room.piao"},
+        {"[[room]]\nid = 1\n[[room]]\nid = 2\nlisten = \"127.0.0.1:7603\"\ntabels = 3",
+         "room 2: unknown setting room.tabels"},
+        {"room = [1, 2]", "[[room]] entry must be a table"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        const auto file = folder / "server.toml";
+        std::ofstream(file) << c.toml;
+        const auto result = parse({"--config", file.string()});
+        EXPECT_TRUE(result.exit) << c.toml;
+        EXPECT_EQ(result.exitCode, 2) << c.toml;
+        EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;
+    }
+    // A room turned off by the flags clashes with nothing.
+    ScratchFolder folder;
+    const auto file = folder / "server.toml";
+    std::ofstream(file) << "[[room]]\nid = 1\n[[room]]\nid = 1\nlisten = \"127.0.0.1:7603\"";
+    const auto result = parse({"--config", file.string(), "--room", ""});
+    ASSERT_FALSE(result.exit) << result.message;
+    EXPECT_EQ(result.config.rooms().size(), 1u);
+}
+
 TEST(HostPortTest, ListeningAddressesAreHostAndPort) {
     struct Case {
         const char* text;

@@ -10,6 +10,8 @@
 
 #include "Classes/platform/PlatformCommands.h"
 #include "Classes/platform/PlazaMessages.h"
+#include "server/storage/Database.h"
+#include "server/storage/OperatorMessages.h"
 #include "tests/server/support/ChildProcess.h"
 #include "tests/server/support/RawClient.h"
 #include "tests/server/support/ScratchFolder.h"
@@ -129,6 +131,48 @@ TEST(ServerProcessTest, FlagsAndStartFailuresGiveTheirExitStatus) {
         EXPECT_EQ(ChildProcess::run(arguments, output), c.status) << c.arguments[0];
         EXPECT_NE(readFile(output).find(c.says), std::string::npos) << readFile(output);
     }
+}
+
+// --send-message leaves the operator's message in the database for the rooms and ends
+// without serving; a message the client could not show is refused before anything is stored.
+TEST(ServerProcessTest, SendMessageLeavesTheMessageForTheRoomsAndEnds) {
+    ScratchFolder folder;
+    const std::string database = (folder / "server.sqlite3").string();
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--send-message", "今晚十点停服维护", "--message-type", "0x0003"},
+         0,
+         "message 1 left for every room"},
+        {{"--send-message", "新手房请注意", "--message-room", "7"}, 0, "message 2 left for room 7"},
+        {{"--send-message", ""}, 2, "the text is empty"},
+        {{"--send-message", std::string(1024, 'x')}, 2, "longer than 1023 bytes"},
+        {{"--send-message", "hi", "--message-type", "0x0004"}, 2, "--message-type"},
+        {{"--send-message", "hi", "--message-type", "0"}, 2, "--message-type"},
+        {{"--send-message", "hi", "--message-room", "65536"}, 2, "--message-room"},
+        {{"--message-type", "1"}, 2, "go with --send-message"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {TW_SERVER_PROGRAM, "--database", database};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto output = folder / "output.log";
+        std::filesystem::remove(output);
+        EXPECT_EQ(ChildProcess::run(arguments, output), c.status) << c.arguments[0];
+        EXPECT_NE(readFile(output).find(c.says), std::string::npos) << readFile(output);
+    }
+    const auto db = tw::server::Database::open(database);
+    const auto stored = tw::server::OperatorMessages(*db).after(7, 0);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].text, "今晚十点停服维护");
+    EXPECT_EQ(stored[0].type, 0x0003);
+    EXPECT_EQ(stored[0].roomId, 0);
+    EXPECT_EQ(stored[1].text, "新手房请注意");
+    EXPECT_EQ(stored[1].type, 0x0001);
+    EXPECT_EQ(stored[1].roomId, 7);
+    EXPECT_EQ(tw::server::OperatorMessages(*db).after(8, 0).size(), 1u);
 }
 
 }  // namespace

@@ -148,7 +148,9 @@ void GameRoomClient::onEvent(const char* szName, tw::Ref* pObject) {
     } else if (name == EVENT_USER_CHAT) {
         m_chats.push_back(static_cast<GameUserChat*>(pObject)->szChatMessage);
     } else if (name == EVENT_ROOM_SYSTEM_MESSAGE) {
-        m_systemMessages.push_back(static_cast<GameMessage*>(pObject)->szContent);
+        const auto* pMessage = static_cast<GameMessage*>(pObject);
+        m_systemMessages.push_back(pMessage->szContent);
+        m_systemMessageTypes.push_back(pMessage->wMessageType);
     } else if (name == EVENT_GAME_SCENE) {
         readyForHand();
     } else if (name == EVENT_GAME_PLAY) {

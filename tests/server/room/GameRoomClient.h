@@ -63,6 +63,8 @@ class GameRoomClient : public OwnUserAccount,
     // The other users this client was told of (their records or status changes).
     const std::set<DWORD>& othersHeardOf() const { return m_othersHeardOf; }
     const std::vector<std::string>& systemMessages() const { return m_systemMessages; }
+    // The type bits of each system message, in the same order.
+    const std::vector<WORD>& systemMessageTypes() const { return m_systemMessageTypes; }
     bool lackedGold() const { return m_bLackGold; }
     // Auto-play notices heard for any chair.
     int trusteeNotices() const { return m_nTrusteeNotices; }
@@ -110,6 +112,7 @@ class GameRoomClient : public OwnUserAccount,
     std::vector<LONG> m_handTotals;
     std::vector<std::string> m_chats;
     std::vector<std::string> m_systemMessages;
+    std::vector<WORD> m_systemMessageTypes;
     bool m_bLackGold = false;
     int m_nTrusteeNotices = 0;
     std::set<DWORD> m_othersHeardOf;

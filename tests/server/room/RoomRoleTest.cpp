@@ -7,8 +7,11 @@
 
 #include "Classes/platform/PlatformCommands.h"
 #include "Classes/platform/RoomMessages.h"
+#include "Classes/table/FairDealNotice.h"
 #include "engine/core/Scheduler.h"
 #include "server/storage/AccountStore.h"
+#include "server/storage/OperatorMessages.h"
+#include "server/storage/RoomRegistry.h"
 #include "tests/server/room/GameRoomClient.h"
 #include "tests/server/support/GameLoginClient.h"
 #include "tests/server/support/MalformedPackets.h"
@@ -46,6 +49,7 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
         config.room.holdTime = holdTime;
         config.room.minGold = minGold;
         config.login.startGold = startGold;
+        config.moreRooms = moreRooms;
         server = std::make_unique<TestServer>(database->url(), config);
         login = std::make_unique<GameLoginClient>(*server);
     }
@@ -77,9 +81,12 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
     // so that a busy machine never makes the client think the room went quiet.
     void step() {
         std::this_thread::sleep_for(1ms);
-        if (server->process().room()->logonsInProgress() > 0) return;
+        tw::server::ServerProcess& process = server->process();
+        for (std::size_t i = 0; i < process.roomCount(); ++i) {
+            if (process.room(i)->logonsInProgress() > 0) return;
+        }
         server->clock.advance(kStep);
-        server->process().room()->server().sweepNow();
+        for (std::size_t i = 0; i < process.roomCount(); ++i) process.room(i)->server().sweepNow();
         tw::Scheduler::shared().update(std::chrono::duration<float>(kStep).count());
     }
 
@@ -114,6 +121,26 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
         return true;
     }
 
+    // The system messages a client was shown with their types, but for the table's notices
+    // of the fair deal.
+    static std::vector<std::pair<std::string, WORD>> operatorMessagesOf(
+        const GameRoomClient& client) {
+        std::vector<std::pair<std::string, WORD>> messages;
+        for (std::size_t i = 0; i < client.systemMessages().size(); ++i) {
+            if (FairDealNotice::parse(client.systemMessages()[i])) continue;
+            messages.emplace_back(client.systemMessages()[i], client.systemMessageTypes()[i]);
+        }
+        return messages;
+    }
+
+    // The online count the room of `id` last registered.
+    std::uint32_t registeredOnline(std::uint16_t id) {
+        for (const auto& room : tw::server::RoomRegistry(server->database()).listFresh(0)) {
+            if (room.id == id) return room.onlineCount;
+        }
+        return ~std::uint32_t{0};
+    }
+
     std::int64_t storedHands() {
         return server->database().transaction([](tw::server::SqlConnection& sql) {
             return sql.execute("SELECT COUNT(*) FROM hands", {}).front().integer(0);
@@ -122,6 +149,7 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
 
     std::string roomListen = "127.0.0.1:0";
     std::chrono::milliseconds holdTime{300000};
+    std::vector<tw::server::RoomSettings> moreRooms;
     std::int64_t minGold = 0;
     std::int64_t startGold = TestServer::defaults().login.startGold;
     std::unique_ptr<TestDatabase> database;
@@ -402,6 +430,71 @@ TEST_P(RoomRoleTest, UsersHearOfTheirTableMatesAndOfNobodyElse) {
         EXPECT_EQ(clients[i]->othersHeardOf(), mates) << "player " << i;
     }
     EXPECT_TRUE(fourth.othersHeardOf().empty());
+}
+
+// The operator's messages in the store reach the players of the room they are for (or of
+// every room) with their type bits, each once, during a hand; a message from before the
+// room started is not shown again.
+TEST_P(RoomRoleTest, OperatorMessagesReachThePlayersOfTheirRoom) {
+    tw::server::OperatorMessages(server->database()).post(0, SMT_INFO, "旧消息", 1);
+    server->restart();
+    login = std::make_unique<GameLoginClient>(*server);
+    tw::server::OperatorMessages messages(server->database());
+    makePlayers(1);
+    for (auto& pClient : clients) pClient->connect();
+    ASSERT_TRUE(runUntil([&] { return wellIntoTheHand(); }));
+    messages.post(0, SMT_INFO, "今晚十点停服维护", 2);
+    messages.post(9, SMT_EJECT, "别的房间", 3);
+    messages.post(1, SMT_EJECT | SMT_CLOSE_GAME, "本房间即将关闭", 4);
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& pClient : clients) {
+            if (operatorMessagesOf(*pClient).size() < 2) return false;
+        }
+        return true;
+    }));
+    for (int i = 0; i < 60; ++i) step();  // more heartbeats: nothing is sent twice
+    const std::vector<std::pair<std::string, WORD>> expected = {
+        {"今晚十点停服维护", SMT_INFO}, {"本房间即将关闭", SMT_EJECT | SMT_CLOSE_GAME}};
+    for (const auto& pClient : clients) EXPECT_EQ(operatorMessagesOf(*pClient), expected);
+}
+
+// A second room of the same process from the room list: both rooms are listed with the ports
+// they bound; a player in the second room is counted there alone, and leaving takes the
+// count down again.
+TEST_P(RoomRoleTest, EachRoomOfTheListListensRegistersAndCountsItsOwnPlayers) {
+    tw::server::RoomSettings second;
+    second.id = 2;
+    second.name = "高手房";
+    second.listen = "127.0.0.1:0";
+    second.tableCount = 3;
+    second.table.lCellScore = 10;
+    moreRooms = {second};
+    SetUp();
+    ASSERT_EQ(server->process().roomCount(), 2u);
+    const auto outcome = login->registerAccount("常客", "pw", 1, 1);
+    ASSERT_TRUE(outcome.success);
+    ASSERT_EQ(outcome.servers.size(), 2u);
+    EXPECT_EQ(outcome.servers[0].name, "新手房");
+    EXPECT_EQ(outcome.servers[0].port, server->process().room(0)->port());
+    EXPECT_EQ(outcome.servers[1].name, "高手房");
+    EXPECT_EQ(outcome.servers[1].port, server->process().room(1)->port());
+    EXPECT_NE(outcome.servers[0].port, outcome.servers[1].port);
+
+    GameRoomClient player(login->user.dwUserID, login->user.szPassword, outcome.servers[1].address,
+                          outcome.servers[1].port, 0);
+    player.connect();
+    ASSERT_TRUE(runUntil([&] { return player.isSeated(); }));
+    EXPECT_LT(player.user.wTableID, 3);
+    ASSERT_TRUE(runUntil([&] { return registeredOnline(2) == 1; }));
+    EXPECT_EQ(registeredOnline(1), 0u);
+    // The login role lists what the rooms registered.
+    const auto listed = login->login("常客", "pw");
+    ASSERT_EQ(listed.servers.size(), 2u);
+    EXPECT_EQ(listed.servers[0].onlineCount, 0u);
+    EXPECT_EQ(listed.servers[1].onlineCount, 1u);
+
+    player.disconnect();
+    ASSERT_TRUE(runUntil([&] { return registeredOnline(2) == 0; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RoomRoleTest,
