@@ -4,18 +4,38 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "Classes/rules/ActionCodes.h"
 #include "Classes/rules/LocalGameLogic.h"
+#include "Classes/table/HandRecord.h"
 
 namespace {
 
 // The raw texts of one command line, checked once the whole line is read.
 struct HandArguments {
     HandQuery::Command command = HandQuery::Command::Win;
-    std::string hand, tile, melds, kept, chair;
+    std::string hand, tile, melds, kept, chair, record;
 };
+
+// A hand's record is a few kilobytes; anything far beyond is no record (and a device that
+// never ends is not read to its end).
+constexpr std::size_t kLargestRecord = 1 << 20;
+
+// The whole text of a hand record file, checked to be one.
+std::string readRecordFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw HandInputError("cannot read the record file '" + path + "'");
+    std::string text(kLargestRecord + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (file.bad()) throw HandInputError("cannot read the record file '" + path + "'");
+    if (text.size() > kLargestRecord || !HandRecord::fromText(text)) {
+        throw HandInputError("'" + path + "' is not a hand record");
+    }
+    return text;
+}
 
 std::vector<std::string> splitList(const std::string& text) {
     std::vector<std::string> items;
@@ -108,6 +128,10 @@ void checkKept(const HandQuery& query) {
 HandQuery checkedQuery(const HandArguments& arguments) {
     HandQuery query;
     query.command = arguments.command;
+    if (query.command == HandQuery::Command::Verify) {
+        query.recordText = readRecordFile(arguments.record);
+        return query;
+    }
     query.hand = parseTileList(arguments.hand);
     if (query.command == HandQuery::Command::Win) query.cbTile = parseTile(arguments.tile);
     if (!arguments.melds.empty()) query.weave = parseMelds(arguments.melds);
@@ -180,6 +204,11 @@ void describeHandCommandLine(CLI::App& app, HandQuery& query) {
                "which discards leave HAND ready, and on which tiles");
     addCommand(app, arguments, HandQuery::Command::Decompose, "decompose",
                "every way HAND splits into melds and an eye");
+    CLI::App* verify = app.add_subcommand(
+        "verify", "does the hand in RECORD match its seed (exit 3 when not, or not yet known)");
+    verify->add_option("RECORD", arguments->record, "a hand record file")->required();
+    verify->parse_complete_callback(
+        [arguments] { arguments->command = HandQuery::Command::Verify; });
     app.final_callback([arguments, &query] { query = checkedQuery(*arguments); });
 }
 

@@ -11,7 +11,7 @@
 // game tile, the concealed hand the right size for its melds, no kind more than four times,
 // every kept-back tile a triplet of the hand, given once.
 struct HandQuery {
-    enum class Command { Win, Ready, Decompose };
+    enum class Command { Win, Ready, Decompose, Verify };
 
     Command command = Command::Win;
     std::vector<BYTE> hand;           // concealed tiles (for win: without the tile)
@@ -19,6 +19,7 @@ struct HandQuery {
     std::vector<tagWeaveItem> weave;  // --melds
     std::vector<BYTE> kept;           // win: --kou
     WORD wChairID = 0;                // win: --chair
+    std::string recordText;           // verify: the hand record read from RECORD
 };
 
 // Bad input, with the one-line message the program prints. A parse error, so that the
@@ -28,7 +29,7 @@ class HandInputError : public CLI::ValidationError {
     explicit HandInputError(const std::string& message) : CLI::ValidationError(message) {}
 };
 
-// Describes the analyser's command line (subcommands win, ready, decompose) in app; after a
+// Describes the analyser's command line (subcommands win, ready, decompose, verify) in app; after a
 // successful app.parse, query holds the checked question.
 void describeHandCommandLine(CLI::App& app, HandQuery& query);
 

@@ -141,6 +141,12 @@ std::string reportDecompose(const LocalGameLogic& logic, const HandQuery& query)
 
 }  // namespace
 
+HandVerdict verdictOfQuery(const HandQuery& query) {
+    const auto record = HandRecord::fromText(query.recordText);
+    if (!record) return HandVerdict{HandVerdict::Status::Unreadable, "not a hand record"};
+    return verifyHand(*record);
+}
+
 std::string reportHandQuery(const HandQuery& query) {
     LocalGameLogic logic;
     switch (query.command) {
@@ -150,6 +156,11 @@ std::string reportHandQuery(const HandQuery& query) {
             return reportReady(logic, query);
         case HandQuery::Command::Decompose:
             return reportDecompose(logic, query);
+        case HandQuery::Command::Verify: {
+            const HandVerdict verdict = verdictOfQuery(query);
+            return std::string("{\"fair\":") + (verdict.isFair() ? "true" : "false") +
+                   ",\"status\":\"" + verdict.word() + "\",\"detail\":\"" + verdict.detail + "\"}";
+        }
     }
     return "{}";
 }
