@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/scenes/ComputerPlayerRoster.h"
@@ -15,6 +16,7 @@
 #include "Classes/table/GameOutCard.h"
 #include "Classes/table/GameSendCard.h"
 #include "Classes/table/GameStartInfo.h"
+#include "Classes/history/SharedHandHistory.h"
 #include "Classes/table/LocalGameServer.h"
 #include "Classes/view/ChatLayer.h"
 #include "Classes/view/GameEndLayer.h"
@@ -89,13 +91,27 @@ bool LocalGameProcessCenter::init() {
     displayUserInfo();
     addScreen();
     m_tableServer = tw::RefPtr<LocalGameServer>::adopt(new LocalGameServer());
-    m_tableServer->setDelegate(this);
+    m_recorder = std::make_unique<HandRecorder>(kOwnChair, this);
+    m_recorder->setHandEnded([this](HandRecord& record) { keepHand(record); });
+    m_tableServer->setDelegate(m_recorder.get());
     if (tw::UserDefault::shared().getBoolForKey(SettingKeys::kIsStrongComputer, false)) {
         for (WORD wChairID = 1; wChairID < GAME_PLAYER; ++wChairID) {
             m_tableServer->setComputerSeat(wChairID, ComputerPlayerLevel::Strong);
         }
     }
     return m_tableLayer.get() != nullptr;
+}
+
+// Every finished hand goes into the hand history with its seed, so it replays with every
+// hand open.
+void LocalGameProcessCenter::keepHand(HandRecord& record) {
+    record.place = HandRecord::kOfflinePlace;
+    record.startedAt = static_cast<std::int64_t>(std::time(nullptr));
+    for (const tw::RefPtr<GlobalUserData>& user : m_playerList) {
+        if (user->wChairID < GAME_PLAYER) record.names[user->wChairID] = user->szName;
+    }
+    record.seed = m_tableServer->getHandSeed();
+    sharedHandHistory().add(record);
 }
 
 // ---- players ----------------------------------------------------------------------------

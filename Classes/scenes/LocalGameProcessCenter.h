@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Classes/scenes/DelayedTurnClock.h"
 #include "Classes/scenes/TableTurnDisplay.h"
+#include "Classes/table/HandRecorder.h"
 #include "Classes/table/LocalGameServerDelegate.h"
 #include "Classes/view/TableCommandSink.h"
 #include "engine/actions/PerformSelector.h"
@@ -119,8 +121,11 @@ class LocalGameProcessCenter : public tw::Layer,
     void stopClockAndFaces();
     void playVoice(const char* kind, int chair) const;
     void sendCommand(std::uint16_t subCommand, const void* data, std::uint16_t size);
+    void keepHand(HandRecord& record);
 
     tw::RefPtr<LocalGameServer> m_tableServer;
+    // Stands between the table server and this scene, keeping each hand for the history.
+    std::unique_ptr<HandRecorder> m_recorder;
     tw::RefPtr<SparrowCardLayer> m_tableLayer;
     tw::RefPtr<TimerBackLayer> m_clock;
     DelayedTurnClock m_turnClock;

@@ -1,7 +1,9 @@
 #include "Classes/scenes/NetwrokProcessCenter.h"
 
+#include <array>
 #include <cstdio>
 
+#include "Classes/history/SharedHandHistory.h"
 #include "Classes/platform/GameServerInfo.h"
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/platform/RoomClientRequest.h"
@@ -17,6 +19,7 @@
 #include "Classes/view/TimerBackLayer.h"
 #include "Classes/view/UserFaceInfo.h"
 #include "Classes/view/ViewSeat.h"
+#include "Classes/history/OnlineHandKeeper.h"
 #include "Classes/widgets/BoxedNumber.h"
 #include "Classes/widgets/GetScaleX.h"
 #include "engine/core/Create.h"
@@ -79,7 +82,27 @@ NetwrokProcessCenter::~NetwrokProcessCenter() {
 void NetwrokProcessCenter::update(float) {
     unscheduleUpdate();
     addEventListener();
+    keepHands();
     m_roomClient->SendEnterTableOk();
+}
+
+void NetwrokProcessCenter::keepHands() {
+    OnlineHandKeeper::Table table;
+    table.ownChair = [this] { return m_wOwnChairID; };
+    table.place = [this] {
+        return std::string(fieldText(m_server->szServerName, sizeof m_server->szServerName));
+    };
+    table.names = [this] {
+        std::array<std::string, GAME_PLAYER> names;
+        for (int chair = 0; chair < GAME_PLAYER; ++chair) {
+            if (const GlobalUserData* user = getUserDataWithTableChair(chair)) {
+                names[chair] = fieldText(user->szName, sizeof user->szName);
+            }
+        }
+        return names;
+    };
+    m_handKeeper = std::make_unique<OnlineHandKeeper>(std::move(table), sharedHandHistory());
+    m_handKeeper->observeRoomClient();
 }
 
 // The result scene is left with its button for the next hand (or its countdown).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Classes/platform/RoomClientRequestDelegate.h"
@@ -35,6 +36,7 @@ class GameUserChat;
 class GameUserTrustee;
 class GlobalUserData;
 class LanternMessageLayer;
+class OnlineHandKeeper;
 class RoomClientRequest;
 class SettingsLayer;
 class SparrowCardLayer;
@@ -199,11 +201,14 @@ class NetwrokProcessCenter : public tw::Layer,
     void addToMarquee(const std::string& text);
     void showAlert(const char* title, const std::string& text, int tag, bool withCancel);
     void leaveTableAfterMessage();
+    void keepHands();
     void popResultScene();
     bool isOwnUser(const GlobalUserData* user) const;
     GlobalUserData* ownRecord() const;
 
     tw::RefPtr<RoomClientRequest> m_roomClient;
+    // Keeps the own chair's hands in the hand history.
+    std::unique_ptr<OnlineHandKeeper> m_handKeeper;
     tw::RefPtr<GameServerInfo> m_server;
     tw::RefPtr<UserDictionary> m_userDictionary;
     std::vector<tw::RefPtr<GlobalUserData>> m_playerList;

@@ -2,7 +2,8 @@
 // Tilewright, on an SQLite file or a shared PostgreSQL database. Runs until SIGINT or
 // SIGTERM, then stops cleanly and exits 0; a room whose lock on the database is lost stops
 // the process with exit status 3. With --send-message it leaves a message for the rooms and
-// ends.
+// ends. `tilewright-server export-hands [settings]` instead prints the hands the rooms
+// stored in the database as JSON lines and exits (1 when it cannot).
 #include <signal.h>
 
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include "server/config/CommandLine.h"
 #include "server/core/ScaledClock.h"
 #include "server/core/ServerLog.h"
+#include "server/room/HandExport.h"
+#include "server/storage/Database.h"
 
 namespace {
 
@@ -40,11 +43,36 @@ int waitForStop(const sigset_t& signals, tw::server::ServerProcess& process) {
     }
 }
 
+// Prints the stored hands of the configured database.
+int exportHandsCommand(const std::vector<std::string>& arguments) {
+    using namespace tw::server;
+    CommandLine::Result parsed = CommandLine::parse(arguments, TW_SERVER_VERSION);
+    if (parsed.exit) {
+        std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+        return parsed.exitCode;
+    }
+    try {
+        const auto database = Database::open(parsed.config.databaseUrl());
+        exportHands(*database, stdout);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tilewright-server: cannot export the hands: %s\n", error.what());
+        return 1;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "tilewright-server: cannot write the hands\n");
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace tw::server;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments.front() == "export-hands") {
+        return exportHandsCommand({arguments.begin() + 1, arguments.end()});
+    }
     CommandLine::Result parsed = CommandLine::parse(arguments, TW_SERVER_VERSION);
     if (parsed.exit) {
         std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);

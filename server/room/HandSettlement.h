@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Classes/table/GameMessages.h"
 
@@ -22,4 +23,6 @@ struct HandSettlement {
     WORD wTableID = 0;
     std::int64_t handId = 0;
     Chair chairs[GAME_PLAYER];
+    // The hand as its JSON line (docs/hand-lines.md), with the table and the users' ids.
+    std::string line;
 };

@@ -48,11 +48,12 @@ std::vector<Account> RoomStore::settle(const HandSettlement& settlement, std::ui
             settlement.handId != 0 ? SqlValue(settlement.handId) : SqlValue(nullptr);
         sql.execute(
             "INSERT INTO hands (room_id, table_id, finished_at, user0, user1, user2, score0, "
-            "score1, score2, journal_id) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+            "score1, score2, journal_id, line) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, "
+            "$11)",
             {std::int64_t{roomId}, std::int64_t{settlement.wTableID}, at,
              std::int64_t{c[0].dwUserID}, std::int64_t{c[1].dwUserID}, std::int64_t{c[2].dwUserID},
              std::int64_t{c[0].total()}, std::int64_t{c[1].total()}, std::int64_t{c[2].total()},
-             journalId});
+             journalId, settlement.line});
         crashPoint("hand-end");
     });
     std::vector<Account> accounts;

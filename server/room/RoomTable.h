@@ -121,6 +121,7 @@ class RoomTable : private GameCommandTarget {
 
     // Settlement.
     HandSettlement settlement(const CMD_S_GameEnd& GameEnd, WORD wLeftUser) const;
+    std::string handLine(const GameEndInfo& info) const;
     void endWithLeaver(WORD wChairID);
     // Stores the hand, then sends the held hand records and closes the hand.
     void settle(const HandSettlement& settled);

@@ -2,6 +2,7 @@
 
 #include "Classes/table/GameEndInfo.h"
 #include "Classes/table/GameProtocol.h"
+#include "Classes/table/HandLine.h"
 #include "server/room/PiaoScore.h"
 #include "server/room/RoomTable.h"
 
@@ -34,7 +35,8 @@ void RoomTable::onGameEnd(WORD wChairID, GameEndInfo& info) {
         piaoScore(endMessage(info), m_cbHandPiao, m_lHandCellScore, m_lHandPiaoScore);
     copyArray(m_lHandPiaoScore, info.lPiaoScore);
     if (wChairID != GAME_PLAYER - 1) return;
-    const HandSettlement settled = settlement(endMessage(info), INVALID_CHAIR);
+    HandSettlement settled = settlement(endMessage(info), INVALID_CHAIR);
+    settled.line = handLine(info);
     m_scheduler.performAfter(this, 0.0f, [this, settled] { settle(settled); });
 }
 
@@ -66,6 +68,20 @@ void RoomTable::finishHand() {
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
         m_listener.chairStatusChanged(m_wTableID, wChairID);
     }
+}
+
+std::string RoomTable::handLine(const GameEndInfo& info) const {
+    HandLine line;
+    line.nHand = m_dwHandNumber;
+    line.wBankerUser = m_pServer->getBankerUser();
+    line.pGameEnd = &info;
+    line.cbLeftCardCount = m_pServer->getLeftCardCount();
+    line.seed = m_pServer->getHandSeed();
+    line.extraFields = "\"table\":" + std::to_string(m_wTableID) + ",\"users\":[" +
+                       std::to_string(m_chairs[0].dwUserID) + "," +
+                       std::to_string(m_chairs[1].dwUserID) + "," +
+                       std::to_string(m_chairs[2].dwUserID) + "]";
+    return line.text();
 }
 
 HandSettlement RoomTable::settlement(const CMD_S_GameEnd& GameEnd, WORD wLeftUser) const {
@@ -110,7 +126,8 @@ void RoomTable::endWithLeaver(WORD wChairID) {
         GameEnd.bMingPai[wChair] = m_pServer->isUserListen(wChair) ? 1 : 0;
         m_lHandPiaoScore[wChair] = 0;
     }
-    const HandSettlement settled = settlement(GameEnd, wChairID);
+    HandSettlement settled = settlement(GameEnd, wChairID);
+    settled.line = handLine(GameEndInfo(GameEnd));
     for (WORD wChair = 0; wChair < GAME_PLAYER; ++wChair) {
         sendGame(wChair, SUB_S_GAME_END, &GameEnd, sizeof(GameEnd));
     }

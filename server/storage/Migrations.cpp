@@ -120,6 +120,10 @@ CREATE TABLE operator_messages (
     created_at BIGINT NOT NULL
 );
 )"},
+        // Each hand's line for the hand export.
+        {6, R"(
+ALTER TABLE hands ADD COLUMN line TEXT NOT NULL DEFAULT '';
+)"},
     };
     return all;
 }

@@ -39,6 +39,11 @@ class OfflineMenuTest : public ::testing::Test {
         harness.reset();
         TableAppFacts::setSource(nullptr);
         std::filesystem::remove(settingsFile);
+        // The hand history kept beside the settings, and its journal files.
+        for (const char* suffix :
+             {".history.sqlite3", ".history.sqlite3-wal", ".history.sqlite3-shm"}) {
+            std::filesystem::remove(settingsFile.string() + suffix);
+        }
     }
 
     tw::Director& director() { return harness.director(); }

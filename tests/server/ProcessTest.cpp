@@ -122,6 +122,10 @@ TEST(ServerProcessTest, FlagsAndStartFailuresGiveTheirExitStatus) {
         {{"--login", "127.0.0.1:0", "--registration", "", "--database", "/proc/forbidden/x.db"},
          1,
          "cannot start"},
+        // The hand export of a fresh database has no line; one it cannot open is an error.
+        {{"export-hands", "--database", (folder / "fresh.sqlite3").string()}, 0, ""},
+        {{"export-hands", "--database", "/proc/forbidden/x.db"}, 1, "cannot export the hands"},
+        {{"export-hands", "--no-such-flag"}, 2, "tilewright-server: "},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = {TW_SERVER_PROGRAM};
@@ -130,6 +134,7 @@ TEST(ServerProcessTest, FlagsAndStartFailuresGiveTheirExitStatus) {
         std::filesystem::remove(output);
         EXPECT_EQ(ChildProcess::run(arguments, output), c.status) << c.arguments[0];
         EXPECT_NE(readFile(output).find(c.says), std::string::npos) << readFile(output);
+        if (c.arguments[0] == "export-hands" && c.status == 0) EXPECT_EQ(readFile(output), "");
     }
 }
 

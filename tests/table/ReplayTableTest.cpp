@@ -1,49 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "Classes/rules/ActionCodes.h"
 #include "Classes/rules/FairShuffle.h"
-#include "Classes/rules/LocalGameLogic.h"
 #include "Classes/table/HandRecorder.h"
 #include "Classes/table/ReplayTable.h"
 #include "Classes/table/TableSimulation.h"
 #include "engine/core/Random.h"
+#include "tests/support/ReplayMatchesLive.h"
 
 namespace {
-
-using Tiles = std::vector<BYTE>;
-
-Tiles liveHand(const LocalGameServer& server, WORD wChairID) {
-    LocalGameLogic gameLogic;
-    BYTE cbCardData[MAX_COUNT] = {};
-    const BYTE cbCount = gameLogic.switchToCardData(server.getCardIndex(wChairID), cbCardData);
-    return Tiles(cbCardData, cbCardData + cbCount);
-}
-
-// The live pile, with a tile won off a discard still on it as the screen shows it.
-Tiles livePile(const LocalGameServer& server, const CMD_S_GameEnd& end, WORD wChairID) {
-    const BYTE* cbPile = server.getDiscardCard(wChairID);
-    Tiles pile(cbPile, cbPile + server.getDiscardCount(wChairID));
-    bool bWonOff = false;
-    for (WORD w = 0; w < GAME_PLAYER; ++w) bWonOff |= end.dwChiHuKind[w] == WIK_CHI_HU;
-    if (bWonOff && end.wProvideUser == wChairID && end.dwChiHuKind[wChairID] != WIK_CHI_HU) {
-        pile.push_back(end.cbProvideCard);
-    }
-    return pile;
-}
-
-std::vector<ReplayTable::Meld> liveMelds(const LocalGameServer& server, WORD wChairID) {
-    std::vector<ReplayTable::Meld> melds;
-    for (BYTE i = 0; i < server.getWeaveItemCount(wChairID); ++i) {
-        const tagWeaveItem& item = server.getWeaveItemArray(wChairID)[i];
-        melds.push_back(
-            {item.cbWeaveKind, item.cbCenterCard, item.wProvideUser, item.cbPublicCard});
-    }
-    return melds;
-}
 
 ReplayTable replayed(const HandRecord& record, const std::optional<DealingOrder>& order) {
     ReplayTable table(record.wOwnChair, order);
@@ -66,16 +33,12 @@ TEST(ReplayTableTest, RecordedHandsReplayToTheLiveFinalTable) {
         ASSERT_TRUE(simulation.playHand(result));
         const LocalGameServer& server = simulation.server();
         const HandRecord& record = recorder.record();
-        const CMD_S_GameEnd end = *record.gameEnd();
 
         const ReplayTable open = replayed(record, dealingOrder(result.seed));
         const ReplayTable own = replayed(record, std::nullopt);
-        EXPECT_EQ(open.leftCardCount(), server.getLeftCardCount());
+        expectReplayMatchesLive(open, server);
         for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
             SCOPED_TRACE(testing::Message() << "chair " << wChairID);
-            EXPECT_EQ(open.chair(wChairID).hand, liveHand(server, wChairID));
-            EXPECT_EQ(open.chair(wChairID).melds, liveMelds(server, wChairID));
-            EXPECT_EQ(open.chair(wChairID).discards, livePile(server, end, wChairID));
             EXPECT_EQ(own.chair(wChairID).melds, open.chair(wChairID).melds);
             EXPECT_EQ(own.chair(wChairID).discards, open.chair(wChairID).discards);
             EXPECT_EQ(own.chair(wChairID).nHidden, 0);

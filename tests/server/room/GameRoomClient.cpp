@@ -31,7 +31,7 @@ constexpr const char* kEvents[] = {
     EVENT_TABLE_INFO,          EVENT_GAME_SCENE,     EVENT_GAME_PLAY,      EVENT_GAME_START,
     EVENT_SEND_CARD,           EVENT_OPERATE_NOTIFY, EVENT_OPERATE_RESULT, EVENT_GAME_END,
     EVENT_UPDATE_CARD,         EVENT_USER_SCORE,     EVENT_OUT_CARD,       EVENT_USER_CHAT,
-    EVENT_ROOM_SYSTEM_MESSAGE, EVENT_GAME_TRUSTEE,
+    EVENT_ROOM_SYSTEM_MESSAGE, EVENT_GAME_TRUSTEE,   EVENT_LISTEN_CARD,
 };
 
 constexpr float kReadyDelay = 1.0f;
@@ -116,6 +116,7 @@ bool GameRoomClient::OnEventTCPSocketReadWithCommand(CMD_Command Command, void* 
 
 // The loading scene's and the online scene's part, as far as playing needs it.
 void GameRoomClient::onEvent(const char* szName, tw::Ref* pObject) {
+    if (m_tap) m_tap(szName, pObject);
     const std::string name = szName;
     if (name == EVENT_SEND_CARD) {
         m_bOwnTurn = static_cast<GameSendCard*>(pObject)->wSendCardUser == user.wChairID;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/net/ClientReponseDelegate.h"
@@ -41,6 +43,11 @@ class GameRoomClient : public OwnUserAccount,
     void reconnect();
     // The room client's own requests, for tests of chat and relief.
     RoomClientRequest& request() { return *m_pRequest; }
+    // Hears every record and message this client's room client posts, before the client acts
+    // on it (as the online scene's hand keeper hears them).
+    void setEventTap(std::function<void(const char* szName, tw::Ref* pObject)> tap) {
+        m_tap = std::move(tap);
+    }
     // Stops readying for further hands after this many ends.
     void setHandsWanted(int nHands) { m_nHandsWanted = nHands; }
 
@@ -116,4 +123,5 @@ class GameRoomClient : public OwnUserAccount,
     bool m_bLackGold = false;
     int m_nTrusteeNotices = 0;
     std::set<DWORD> m_othersHeardOf;
+    std::function<void(const char* szName, tw::Ref* pObject)> m_tap;
 };

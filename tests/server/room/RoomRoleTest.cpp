@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <numeric>
 #include <thread>
 
+#include "Classes/history/HandHistory.h"
+#include "Classes/history/OnlineHandKeeper.h"
 #include "Classes/platform/PlatformCommands.h"
 #include "Classes/platform/RoomMessages.h"
+#include "Classes/rules/FairShuffle.h"
 #include "Classes/table/FairDealNotice.h"
+#include "Classes/table/HandVerifier.h"
+#include "Classes/table/ReplayTable.h"
 #include "engine/core/Scheduler.h"
+#include "server/room/HandExport.h"
 #include "server/storage/AccountStore.h"
 #include "server/storage/OperatorMessages.h"
 #include "server/storage/RoomRegistry.h"
@@ -18,6 +27,8 @@
 #include "tests/server/support/RawClient.h"
 #include "tests/server/support/TestDatabase.h"
 #include "tests/server/support/TestServer.h"
+#include "tests/support/ReplayMatchesLive.h"
+#include "tests/support/ScopedSettingsFile.h"
 
 namespace {
 
@@ -189,6 +200,59 @@ TEST_P(RoomRoleTest, ThreeClientsPlayWholeHandsWithPiaoAndTheStoreMatches) {
         const auto stored = accounts.findById(clients[1]->user.dwUserID);
         return clients[1]->user.UserScore.lGold == stored->gold;
     }));
+}
+
+// The game's hand keeper on one client: the hand it kept has the room's commitment and, once
+// the room reveals it, the seed; the seed matches every tile the chair saw, and the hand
+// replayed with every hand open ends as the room's table server ended it.
+TEST_P(RoomRoleTest, AnOnlineHandIsKeptWithItsSeedAndReplaysToTheRoomsFinalTable) {
+    makePlayers(1);
+    tw::testing::ScopedSettingsFile folder;
+    HandHistory history((folder.path().parent_path() / "history.sqlite3").string());
+    OnlineHandKeeper::Table facts;
+    facts.ownChair = [this] { return clients[0]->user.wChairID; };
+    facts.place = [] { return std::string("新手房"); };
+    facts.names = [] { return std::array<std::string, GAME_PLAYER>{"牌手0", "牌手1", "牌手2"}; };
+    OnlineHandKeeper keeper(facts, history);
+    clients[0]->setEventTap([&keeper](const char* szName, tw::Ref* pObject) {
+        keeper.hear(szName, pObject);
+    });
+    for (auto& pClient : clients) pClient->connect();
+    ASSERT_TRUE(runUntil([&] { return allEnded(1); }));
+    ASSERT_TRUE(runUntil([&] {
+        const auto entries = history.recent(1);
+        return !entries.empty() && history.load(entries[0].id)->seed.has_value();
+    }));
+    const auto record = history.load(history.recent(1)[0].id);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(history.count(), 1);
+    EXPECT_EQ(record->wOwnChair, clients[0]->user.wChairID);
+    EXPECT_EQ(record->wTableID, clients[0]->user.wTableID);
+    EXPECT_EQ(record->commitment.size(), 64u);
+    const HandVerdict verdict = verifyHand(*record);
+    EXPECT_TRUE(verdict.isFair()) << verdict.detail;
+    EXPECT_EQ(history.recent(1)[0].verdict, "公平");
+
+    ReplayTable replay(record->wOwnChair, dealingOrder(*record->seed));
+    for (const auto& message : record->messages) ASSERT_EQ(replay.apply(message), "");
+    ASSERT_TRUE(replay.gameEnd().has_value());
+    server->process().room()->withService([&](tw::server::RoomService& service) {
+        expectReplayMatchesLive(replay, service.table(record->wTableID).server());
+    });
+
+    // The server's export has the hand's line with the same seed.
+    char* exported = nullptr;
+    std::size_t nExported = 0;
+    std::FILE* out = open_memstream(&exported, &nExported);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(tw::server::exportHands(server->database(), out), 1);
+    std::fclose(out);
+    const std::string line(exported, nExported);
+    std::free(exported);
+    EXPECT_NE(line.find("\"seed\":\"" + record->seed->hex() + "\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"table\":" + std::to_string(record->wTableID) + ","), std::string::npos);
+    EXPECT_NE(line.find(",\"room\":1,\"finished_at\":"), std::string::npos) << line;
+    EXPECT_EQ(line.back(), '\n');
 }
 
 // One client loses its connection in the middle of a hand, on its own turn, and comes back:
