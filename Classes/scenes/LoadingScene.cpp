@@ -1,4 +1,5 @@
 #include "Classes/scenes/LoadingScene.h"
+#include "Classes/scenes/HandHistoryLayer.h"
 
 #include <vector>
 
@@ -33,6 +34,7 @@ tw::Size winSize() { return tw::Director::getInstance()->getWinSize(); }
 
 void LoadingScene::installAsLocalGameEntry() {
     MainSysMenu::setLocalGameScene([] { return sceneWithTargetScene(TargetLocalGame); });
+    MainSysMenu::setHistoryScene([] { return HandHistoryLayer::scene(); });
 }
 
 void LoadingScene::installAsNetworkGameEntry() {

@@ -82,6 +82,11 @@ void MainSysMenu::addMenu(float winWidth) {
     }
     const float x = itemX(winWidth, m_pItems[0]->getContentSize().width);
     for (int i = 0; i < 4; ++i) m_pItems[i]->setPosition(x, kTopItemY - i * kItemSpacing);
+    m_pHistoryItem = tw::MenuItemImage::create("history_menu_icon.png", "history_menu_select.png",
+                                               [this](tw::Ref* sender) { historyCallback(sender); });
+    m_pHistoryItem->setAnchorPoint(tw::Point(0, 0.5f));
+    m_pHistoryItem->setPosition(x, kTopItemY - 4 * kItemSpacing);
+    menu->addChild(m_pHistoryItem);
     menu->setPosition(0, 0);
     menu->setKeyboardEnabled(true);
     addChild(menu, 1);
@@ -140,11 +145,28 @@ MainSysMenu::SceneMaker& networkGameScene() {
     static MainSysMenu::SceneMaker maker;
     return maker;
 }
+MainSysMenu::SceneMaker& historyScene() {
+    static MainSysMenu::SceneMaker maker;
+    return maker;
+}
 }  // namespace
 
 void MainSysMenu::setLocalGameScene(SceneMaker maker) { localGameScene() = std::move(maker); }
 
 void MainSysMenu::setNetworkGameScene(SceneMaker maker) { networkGameScene() = std::move(maker); }
+
+void MainSysMenu::setHistoryScene(SceneMaker maker) { historyScene() = std::move(maker); }
+
+// The replayed hands play on the offline table screen.
+void MainSysMenu::historyCallback(tw::Ref* /*sender*/) {
+    tw::Scene* history = historyScene() ? historyScene()() : nullptr;
+    if (history == nullptr) {
+        showNotice("牌局回放暂未开放");
+        return;
+    }
+    if (GameApplication* app = GameApplication::shared()) app->isNetworkGame = false;
+    tw::Director::getInstance()->pushScene(history);
+}
 
 void MainSysMenu::openNetworkGame() {
     tw::Scene* login = networkGameScene() ? networkGameScene()() : nullptr;

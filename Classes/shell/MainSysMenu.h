@@ -13,7 +13,7 @@ class Scene;
 }  // namespace tw
 
 // The main menu, the root scene of the program: network game, local game, settings and
-// exit, with the application version at the bottom left. Its first update registers the
+// exit, and below them the hand history, with the application version at the bottom left. Its first update registers the
 // device once (DeviceRegistration). When it goes away it unloads the effects the start scene
 // preloaded.
 class MainSysMenu : public tw::Layer {
@@ -33,6 +33,8 @@ class MainSysMenu : public tw::Layer {
     // The same for the network game item (the login scene); until one is installed the item
     // says online play is not open.
     static void setNetworkGameScene(SceneMaker maker);
+    // The same for the hand history item below the others.
+    static void setHistoryScene(SceneMaker maker);
     ~MainSysMenu() override;
 
     bool init();
@@ -45,12 +47,14 @@ class MainSysMenu : public tw::Layer {
     void LocalGameCallback(tw::Ref* sender);
     void SettingsCallback(tw::Ref* sender);
     void menuCloseCallback(tw::Ref* sender);
+    void historyCallback(tw::Ref* sender);
     // Unloads the effects of SoundEffectList, in its order.
     static void unloadEffect();
 
     // The x of the items' left edges in a window `winWidth` wide, for items `itemWidth` wide.
     static float itemX(float winWidth, float itemWidth);
     tw::MenuItem* getItem(int index) const { return m_pItems[index]; }
+    tw::MenuItem* historyItem() const { return m_pHistoryItem; }
 
   private:
     void addMenu(float winWidth);
@@ -61,5 +65,6 @@ class MainSysMenu : public tw::Layer {
     void openLocalGame();
 
     tw::MenuItem* m_pItems[4] = {};  // children of the menu: network, local, settings, exit
+    tw::MenuItem* m_pHistoryItem = nullptr;  // a child of the menu
     bool m_bShownOnce = false;
 };

@@ -142,7 +142,8 @@ std::string ReplayTable::draw(const HandRecord::Message& message) {
     m_cbLeftCardCount--;
     m_wActingUser = card.wSendCardUser;
     addTo(card.wSendCardUser, cbTile);
-    m_lastAction = chairName(card.wSendCardUser) + " 摸牌" + (card.bTail ? "(杠后)" : "");
+    m_lastAction = chairName(card.wSendCardUser) + " 摸牌" + (card.bTail ? "(杠后)" : "") +
+                   (cbTile != 0 ? " " + tileName(cbTile) : "");
     return "";
 }
 

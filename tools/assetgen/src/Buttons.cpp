@@ -61,6 +61,17 @@ void makeMenuButtons(const Output& out) {
     drawButtonPair(out, "localgame_menu", {150, 44, plate, "本地游戏", 20});
     drawButtonPair(out, "settings_menu", {150, 44, plate, "游戏设置", 20});
     drawButtonPair(out, "back_menu", {150, 44, plate, "退出", 20});
+    drawButtonPair(out, "history_menu", {150, 44, plate, "牌局回放", 20});
+}
+
+// The hand history's rows and the replay's controls in the title bar.
+void makeReplayButtons(const Output& out) {
+    drawButtonPair(out, "history_row", {400, 26, tealDark.lighter(0.15), "", 12});
+    drawButtonPair(out, "replay_back", {50, 30, kSlate, "后退", 13});
+    drawButtonPair(out, "replay_play", {50, 30, kGreen, "播放", 13});
+    drawButtonPair(out, "replay_pause", {50, 30, kOrange, "暂停", 13});
+    drawButtonPair(out, "replay_forward", {50, 30, kSlate, "前进", 13});
+    drawButtonPair(out, "replay_speed", {50, 30, kBlue, "速度", 13});
 }
 
 void makeFormButtons(const Output& out) {
@@ -135,6 +146,7 @@ void makeButtons(const Output& out) {
     makeClaimButtons(out);
     makeTableButtons(out);
     makeMenuButtons(out);
+    makeReplayButtons(out);
     makeFormButtons(out);
     drawArrowButton(out, "left_button_back.png", true, false);
     drawArrowButton(out, "left_button_select.png", true, true);
