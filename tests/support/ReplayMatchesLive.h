@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/rules/ActionCodes.h"
+#include "Classes/rules/ChiHuRightCodes.h"
 #include "Classes/rules/LocalGameLogic.h"
 #include "Classes/table/LocalGameServer.h"
 #include "Classes/table/ReplayTable.h"
@@ -14,9 +15,11 @@
 // shows it), and the wall.
 inline void expectReplayMatchesLive(const ReplayTable& replay, const LocalGameServer& server) {
     const CMD_S_GameEnd& end = *replay.gameEnd();
+    // A robbed kong's tile was never discarded, so no pile shows it.
     bool bWonOffDiscard = false;
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
-        bWonOffDiscard |= end.dwChiHuKind[wChairID] == WIK_CHI_HU && end.wProvideUser != wChairID;
+        bWonOffDiscard |= end.dwChiHuKind[wChairID] == WIK_CHI_HU && end.wProvideUser != wChairID &&
+                          (end.dwChiHuSubRight[wChairID] & CHR_QIANG_GANG) == 0;
     }
     LocalGameLogic gameLogic;
     EXPECT_EQ(replay.leftCardCount(), server.getLeftCardCount());

@@ -25,7 +25,7 @@ TEST(ReplayTableTest, RecordedHandsReplayToTheLiveFinalTable) {
     tw::seedRandom(8080);
     TableSimulation simulation;
     int nMelds = 0;
-    for (int n = 0; n < 40; ++n) {
+    for (int n = 0; n < 400; ++n) {
         SCOPED_TRACE(testing::Message() << "hand " << n);
         HandRecorder recorder(0, &simulation);
         simulation.server().setSeat(0, &recorder);
