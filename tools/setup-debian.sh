@@ -8,7 +8,7 @@ PACKAGES="build-essential cmake pkg-config git
   libfontconfig-dev fonts-noto-cjk libpng-dev
   libcurl4-openssl-dev libasio-dev libsqlite3-dev libsodium-dev
   libcli11-dev clang libclang-rt-14-dev
-  postgresql libpq-dev libtomlplusplus-dev libcpp-httplib-dev"
+  postgresql libpq-dev libtomlplusplus-dev libcpp-httplib-dev iproute2"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -104,11 +104,12 @@ bool Connection::send(std::uint16_t mainCmd, std::uint16_t subCmd, const void* d
     if (m_closed || m_closing) return false;
     std::vector<std::uint8_t> bytes = m_stream.encode(mainCmd, subCmd, data, size);
     if (bytes.empty()) return false;
-    m_queuedBytes += bytes.size();
-    if (m_queuedBytes > m_limits.maxQueuedBytes) {
-        close("the client does not read what it is sent");
+    if (m_queuedBytes + bytes.size() > m_limits.maxQueuedBytes) {
+        closeSoon("the client does not read what it is sent");
         return false;
     }
+    m_queuedBytes += bytes.size();
+    m_manager.noteQueued(m_queuedBytes);
     m_writeQueue.push_back(std::move(bytes));
     m_lastSent = m_clock.now();
     if (!m_writing) writeNext();
@@ -164,11 +165,25 @@ void Connection::closeAfterWrites() {
 
 void Connection::close(const char* reason) {
     if (m_closed) return;
-    logLine(LogLevel::Info, "%s: connection %llu from %s closed: %s", m_role,
-            static_cast<unsigned long long>(m_id), m_address.c_str(), reason);
+    logClosed(reason);
     m_writeQueue.clear();
     m_queuedBytes = 0;
     finish();
+}
+
+// A send that finds the client too far behind must not close at once: the handler's close
+// would change what the sender is walking (a broadcast over the room's users, say). Nothing
+// more is read or queued, and the close follows on the I/O thread.
+void Connection::closeSoon(const char* reason) {
+    if (m_closed || m_closing) return;
+    logClosed(reason);
+    m_closing = true;
+    asio::post(m_socket.get_executor(), [self = shared_from_this()] { self->finish(); });
+}
+
+void Connection::logClosed(const char* reason) const {
+    logLine(LogLevel::Info, "%s: connection %llu from %s closed: %s", m_role,
+            static_cast<unsigned long long>(m_id), m_address.c_str(), reason);
 }
 
 void Connection::finish() {

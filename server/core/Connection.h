@@ -56,6 +56,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     bool withinPacketRate();
     void writeNext();
     void onWrite(const asio::error_code& error);
+    void closeSoon(const char* reason);
+    void logClosed(const char* reason) const;
     void finish();
 
     asio::ip::tcp::socket m_socket;

@@ -32,6 +32,14 @@ class ConnectionManager {
     void closeAll(const char* reason);
 
     std::size_t count() const { return m_count; }
+    // A connection has `bytes` queued; the most any connection ever had is kept (any thread
+    // may read it).
+    void noteQueued(std::size_t bytes) {
+        if (bytes > m_peakQueued.load(std::memory_order_relaxed)) {
+            m_peakQueued.store(bytes, std::memory_order_relaxed);
+        }
+    }
+    std::size_t peakQueuedBytes() const { return m_peakQueued.load(std::memory_order_relaxed); }
     bool empty() const { return m_connections.empty(); }
     // How long the handlers took over the packets they accepted.
     HandlingTimes& handlingTimes() { return m_handlingTimes; }
@@ -41,6 +49,7 @@ class ConnectionManager {
     std::map<Connection*, std::shared_ptr<Connection>> m_connections;
     std::map<std::string, std::size_t> m_perAddress;
     std::atomic<std::size_t> m_count{0};
+    std::atomic<std::size_t> m_peakQueued{0};
     HandlingTimes m_handlingTimes;
 };
 

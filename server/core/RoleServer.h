@@ -38,6 +38,8 @@ class RoleServer {
     const std::string& name() const { return m_name; }
     asio::io_context& context() { return m_context; }
     std::size_t connectionCount() const { return m_manager.count(); }
+    // The most output any one connection has had queued; safe from any thread.
+    std::size_t peakQueuedBytes() const { return m_manager.peakQueuedBytes(); }
     // Runs one sweep on the role's thread and returns when it is done (tests move a manual
     // clock and sweep at once instead of waiting for the timer).
     void sweepNow();

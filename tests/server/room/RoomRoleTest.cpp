@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <thread>
 
 #include "Classes/history/HandHistory.h"
@@ -37,6 +40,18 @@ using namespace std::chrono_literals;
 // Room clocks move in these steps; the clients' scheduler moves with them.
 constexpr auto kStep = 100ms;
 constexpr int kMaxSteps = 20000;
+// A client's receive buffer so small that what it leaves unread piles up at the server.
+constexpr int kSmallReceiveBuffer = 2048;
+
+// The resident memory of this process (the server's roles run in it), in kilobytes.
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return 0;
+}
 
 // The game's own clients against a room of the server process on loopback, on both backends:
 // accounts registered through the login role, then three room clients deciding with the
@@ -61,6 +76,8 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
         config.room.minGold = minGold;
         config.login.startGold = startGold;
         config.moreRooms = moreRooms;
+        config.room.chatPerSecond = chatPerSecond;
+        config.limits.maxQueuedBytes = maxQueuedBytes;
         server = std::make_unique<TestServer>(database->url(), config);
         login = std::make_unique<GameLoginClient>(*server);
     }
@@ -144,6 +161,23 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
         return messages;
     }
 
+    // A room logon of the user as the login role answered it.
+    static std::vector<std::uint8_t> logonOf(const GlobalUserData& user) {
+        CMD_GR_LogonByUserID logon{};
+        logon.dwUserID = user.dwUserID;
+        std::memcpy(logon.szPassword, user.szPassword, sizeof(logon.szPassword));
+        logon.cbClientType = PLATFORM_CLIENT_TYPE;
+        const auto* pLogon = reinterpret_cast<const std::uint8_t*>(&logon);
+        return std::vector<std::uint8_t>(pLogon, pLogon + sizeof(logon));
+    }
+
+    static bool admitted(const std::vector<RawClient::Packet>& packets) {
+        return std::any_of(packets.begin(), packets.end(), [](const auto& packet) {
+            return packet.Command.wMainCmdID == MDM_GR_LOGON &&
+                   packet.Command.wSubCmdID == SUB_GR_LOGON_SUCCESS;
+        });
+    }
+
     // The online count the room of `id` last registered.
     std::uint32_t registeredOnline(std::uint16_t id) {
         for (const auto& room : tw::server::RoomRegistry(server->database()).listFresh(0)) {
@@ -161,6 +195,8 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
     std::string roomListen = "127.0.0.1:0";
     std::chrono::milliseconds holdTime{300000};
     std::vector<tw::server::RoomSettings> moreRooms;
+    double chatPerSecond = tw::server::RoomSettings{}.chatPerSecond;
+    std::size_t maxQueuedBytes = tw::server::ConnectionLimits{}.maxQueuedBytes;
     std::int64_t minGold = 0;
     std::int64_t startGold = TestServer::defaults().login.startGold;
     std::unique_ptr<TestDatabase> database;
@@ -386,12 +422,10 @@ TEST_P(RoomRoleTest, ASecondLogonReplacesTheFirstConnection) {
 // meanwhile the table plays its hand to the end and its clients stay connected.
 TEST_P(RoomRoleTest, BadConnectionsAndAClientThatNeverReadsLeaveTheTablePlaying) {
     makePlayers(1);
-    DWORD dwUserIDs[2] = {};
-    char szDigests[2][PASSWORD_FIELD_SIZE] = {};
+    std::vector<std::uint8_t> logons[2];
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(login->registerAccount("旁观者" + std::to_string(i), "pw", 3, 2).success);
-        dwUserIDs[i] = login->user.dwUserID;
-        std::memcpy(szDigests[i], login->user.szPassword, PASSWORD_FIELD_SIZE);
+        logons[i] = logonOf(login->user);
     }
     for (auto& pClient : clients) pClient->connect();
     ASSERT_TRUE(runUntil([&] { return wellIntoTheHand(); }));
@@ -402,18 +436,10 @@ TEST_P(RoomRoleTest, BadConnectionsAndAClientThatNeverReadsLeaveTheTablePlaying)
     for (int i = 0; i < 80 && garbage.sendBytes(junk.data(), junk.size()); ++i) step();
     EXPECT_TRUE(garbage.waitClosed());
 
-    auto logonOf = [&](int i) {
-        CMD_GR_LogonByUserID logon{};
-        logon.dwUserID = dwUserIDs[i];
-        std::memcpy(logon.szPassword, szDigests[i], sizeof(logon.szPassword));
-        logon.cbClientType = PLATFORM_CLIENT_TYPE;
-        const auto* pLogon = reinterpret_cast<const std::uint8_t*>(&logon);
-        return std::vector<std::uint8_t>(pLogon, pLogon + sizeof(logon));
-    };
     RawClient silent(port);
-    ASSERT_TRUE(silent.sendPacket(MDM_GR_LOGON, SUB_GR_LOGON_USERID, logonOf(0)));
+    ASSERT_TRUE(silent.sendPacket(MDM_GR_LOGON, SUB_GR_LOGON_USERID, logons[0]));
     RawClient broken(port);
-    ASSERT_TRUE(broken.sendPacket(MDM_GR_LOGON, SUB_GR_LOGON_USERID, logonOf(1)));
+    ASSERT_TRUE(broken.sendPacket(MDM_GR_LOGON, SUB_GR_LOGON_USERID, logons[1]));
     ASSERT_TRUE(runUntil([&] { return !broken.readWaiting().empty() || !broken.isOpenNow(); }));
     // A discard of two bytes breaks the game protocol.
     broken.sendPacket(MDM_GF_GAME, 1, {0x11, 0x12});
@@ -559,6 +585,86 @@ TEST_P(RoomRoleTest, EachRoomOfTheListListensRegistersAndCountsItsOwnPlayers) {
 
     player.disconnect();
     ASSERT_TRUE(runUntil([&] { return registeredOnline(2) == 0; }));
+}
+
+// Floods cost the flooders their connections, never the server its memory: a client sending
+// packets beyond the packet rate is closed at once, and logged-on clients that never read
+// are closed once what is queued for them passes the limit, while a chatty user floods the
+// room with lines. No connection ever has more than the limit queued, and the table plays
+// its hand to the end with its clients connected.
+TEST_P(RoomRoleTest, FloodsCostTheFloodersTheirConnectionsNotTheServerItsMemory) {
+    maxQueuedBytes = 64 * 1024;
+    chatPerSecond = 1000;
+    SetUp();
+    makePlayers(1);
+    constexpr int kDeaf = 2;
+    constexpr int kChatters = 6;
+    std::vector<std::vector<std::uint8_t>> logons;
+    for (int i = 0; i < kDeaf + kChatters + 1; ++i) {
+        ASSERT_TRUE(login->registerAccount("看客" + std::to_string(i), "pw", 3, 2).success);
+        logons.push_back(logonOf(login->user));
+    }
+    for (auto& pClient : clients) pClient->connect();
+    ASSERT_TRUE(runUntil([&] { return wellIntoTheHand(); }));
+    const long rssBefore = residentKilobytes();
+
+    const std::uint16_t port = server->process().room()->port();
+    std::vector<std::unique_ptr<RawClient>> deaf;
+    for (int i = 0; i < kDeaf; ++i) {
+        deaf.push_back(std::make_unique<RawClient>(port, kSmallReceiveBuffer));
+        ASSERT_TRUE(deaf.back()->sendPacket(MDM_GR_LOGON, SUB_GR_LOGON_USERID, logons[i]));
+    }
+    std::vector<std::unique_ptr<RawClient>> chatters;
+    for (int i = 0; i < kChatters; ++i) {
+        chatters.push_back(std::make_unique<RawClient>(port));
+        RawClient& chatter = *chatters.back();
+        ASSERT_TRUE(chatter.sendPacket(MDM_GR_LOGON, SUB_GR_LOGON_USERID, logons[kDeaf + i]));
+        ASSERT_TRUE(runUntil([&] { return admitted(chatter.readWaiting()); }));
+    }
+
+    // Four lines a step from each chatter stay within the packet rate (five a step); the room
+    // sends each line to every user. The clients that never read still send link packets, so
+    // only what piles up for them can close them.
+    CMD_GF_UserChat line{};
+    line.wChatLength = sizeof(line.szChatMessage);
+    std::strcpy(line.szChatMessage, "flood");
+    const auto* pLine = reinterpret_cast<const std::uint8_t*>(&line);
+    const std::vector<std::uint8_t> chat(pLine, pLine + sizeof(line));
+    // The count of the server's own connections tells when the deaf ones are gone; asking a
+    // client would read what it was sent.
+    tw::server::RoleServer& role = server->process().room()->server();
+    const std::size_t nWithoutDeaf = role.connectionCount() - kDeaf;
+    for (int nStep = 0; nStep < kMaxSteps && role.connectionCount() > nWithoutDeaf; ++nStep) {
+        for (auto& pChatter : chatters) {
+            for (int i = 0; i < 4; ++i)
+                ASSERT_TRUE(pChatter->sendPacket(MDM_GR_USER, SUB_GR_USER_CHAT, chat));
+            pChatter->readWaiting();
+        }
+        if (nStep % 50 == 0) {
+            for (auto& pDeaf : deaf) pDeaf->sendPacket(MDM_KEEPALIVE, SUB_KEEPALIVE);
+        }
+        step();
+    }
+    EXPECT_EQ(role.connectionCount(), nWithoutDeaf) << "clients that never read were kept";
+    for (auto& pDeaf : deaf) EXPECT_TRUE(pDeaf->waitClosed());
+    for (auto& pChatter : chatters) {
+        EXPECT_TRUE(pChatter->isOpenNow()) << "a client within the limits was closed";
+    }
+
+    RawClient flooder(port);
+    ASSERT_TRUE(flooder.sendPacket(MDM_GR_LOGON, SUB_GR_LOGON_USERID, logons.back()));
+    ASSERT_TRUE(runUntil([&] { return admitted(flooder.readWaiting()); }));
+    for (int i = 0; i < 200 && flooder.sendPacket(MDM_GR_USER, SUB_GR_USER_CHAT, chat); ++i) {
+    }
+    EXPECT_TRUE(flooder.waitClosed());
+
+    const std::size_t peak = role.peakQueuedBytes();
+    EXPECT_GT(peak, maxQueuedBytes / 2) << "the flood never filled a queue";
+    EXPECT_LE(peak, maxQueuedBytes);
+    ASSERT_TRUE(runUntil([&] { return allEnded(1); }));
+    for (auto& pClient : clients) EXPECT_TRUE(pClient->isConnected());
+    RecordProperty("peak_queued_bytes", static_cast<int>(peak));
+    RecordProperty("rss_growth_kb", static_cast<int>(residentKilobytes() - rssBefore));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RoomRoleTest,

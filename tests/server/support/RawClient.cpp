@@ -27,8 +27,11 @@ std::unique_ptr<RawClient> RawClient::overSocket(int fd) {
     return client;
 }
 
-RawClient::RawClient(std::uint16_t port) : RawClient() {
+RawClient::RawClient(std::uint16_t port, int receiveBuffer) : RawClient() {
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_fd >= 0 && receiveBuffer > 0) {
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);

@@ -16,7 +16,9 @@ class RawClient {
   public:
     using Packet = ServerPacketCodec::Packet;
 
-    explicit RawClient(std::uint16_t port);
+    // A receive buffer of `receiveBuffer` bytes (0: the system's), for a client whose
+    // unread bytes should pile up at the server soon.
+    explicit RawClient(std::uint16_t port, int receiveBuffer = 0);
     // Over a socket already connected (one end of a socket pair); the client owns it.
     static std::unique_ptr<RawClient> overSocket(int fd);
     ~RawClient();
