@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -138,18 +137,7 @@ class OnlineServerTest : public ::testing::Test {
                                      "20", "--seconds", "900", "--piao", "1", "--pace", kBotPace,
                                      "--settings", (folder / "bots").string()},
             folder / "bots.log");
-        // Under AddressSanitizer the bots' asio handler memory is reported as freed by another
-        // call than it was allocated with, which would end them; that check is off for them.
-        const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        const std::string kept = sanitizer ? sanitizer : "";
-        ::setenv("ASAN_OPTIONS", ("alloc_dealloc_mismatch=0:" + kept).c_str(), 1);
-        const bool started = bots->start();
-        if (sanitizer) {
-            ::setenv("ASAN_OPTIONS", kept.c_str(), 1);
-        } else {
-            ::unsetenv("ASAN_OPTIONS");
-        }
-        ASSERT_TRUE(started) << TW_BOT_PROGRAM;
+        ASSERT_TRUE(bots->start()) << TW_BOT_PROGRAM;
         tw::UserDefault::shared().setStringForKey("loginHost", login);
         LoadingScene::installAsNetworkGameEntry();
         ApplicationTableFacts::install();
