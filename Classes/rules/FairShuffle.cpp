@@ -1,7 +1,7 @@
 #include "Classes/rules/FairShuffle.h"
 
+#include <cstring>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -31,10 +31,13 @@ class ShuffleStream {
 
   private:
     void refill() {
-        std::vector<std::uint8_t> message(kStreamLabel, kStreamLabel + sizeof(kStreamLabel) - 1);
-        message.insert(message.end(), m_seed.bytes.begin(), m_seed.bytes.end());
-        for (int shift = 24; shift >= 0; shift -= 8) {
-            message.push_back(static_cast<std::uint8_t>(m_blockIndex >> shift));
+        constexpr std::size_t kLabelSize = sizeof(kStreamLabel) - 1;
+        std::array<std::uint8_t, kLabelSize + sizeof(m_seed.bytes) + 4> message;
+        std::memcpy(message.data(), kStreamLabel, kLabelSize);
+        std::memcpy(message.data() + kLabelSize, m_seed.bytes.data(), m_seed.bytes.size());
+        for (int k = 0; k < 4; ++k) {
+            message[message.size() - 4 + k] =
+                static_cast<std::uint8_t>(m_blockIndex >> (24 - 8 * k));
         }
         m_block = tw::sha256(message);
         ++m_blockIndex;

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include "Classes/rules/Sha256Instructions.h"
+
 namespace tw {
 
 namespace {
@@ -16,10 +18,11 @@ int hexValue(char c) {
 }  // namespace
 
 Sha256Digest sha256(std::span<const std::uint8_t> bytes) {
+    Sha256Digest digest{};
+    if (sha256WithInstructions(bytes, digest.data())) return digest;
     // sodium_init is idempotent and thread-safe; the hash needs no more than that.
     static const int initialised = sodium_init();
     (void)initialised;
-    Sha256Digest digest{};
     crypto_hash_sha256(digest.data(), bytes.data(), bytes.size());
     return digest;
 }

@@ -10,7 +10,8 @@
 
 namespace tw {
 
-// SHA-256 digests (libsodium's crypto_hash_sha256) and the lower-case hex text they and the
+// SHA-256 digests (on the processor's SHA extensions where it has them, else libsodium's
+// crypto_hash_sha256) and the lower-case hex text they and the
 // hand seeds are written in: the fair shuffle's random stream, the room's commitment to a
 // seed, and the records that carry both.
 using Sha256Digest = std::array<std::uint8_t, 32>;
