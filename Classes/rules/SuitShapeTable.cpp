@@ -87,11 +87,11 @@ void SuitShapeTable::markSplit(BYTE cbCount[kKinds], Shape shape) {
         nOver += cbCount[v] > kTableMaxCount;
     }
     if (nOver == 0) {
-        m_cbShape[key >> 2] |= static_cast<BYTE>(shape << ((key & 3) * 2));
+        setShape(key, shape);
         for (int v = 0; v < kKinds; ++v) {
             if (cbCount[v] == kTableMaxCount) continue;
             const std::uint32_t over = key + kPower[v];
-            m_uOneLess[over >> 6] |= std::uint64_t{1} << (over & 63);
+            m_lines[over >> 6].uOneLess |= std::uint64_t{1} << (over & 63);
         }
     }
     for (int v = 0; v < kKinds; ++v) {
@@ -99,7 +99,7 @@ void SuitShapeTable::markSplit(BYTE cbCount[kKinds], Shape shape) {
         // One tile less is inside the table when no count is over it but perhaps this one.
         if (nOver - (cbCount[v] > kTableMaxCount) != 0) continue;
         const std::uint32_t less = key - kPower[v];
-        m_uOneMore[less >> 6] |= std::uint64_t{1} << (less & 63);
+        m_lines[less >> 6].uOneMore |= std::uint64_t{1} << (less & 63);
     }
 }
 

@@ -8,11 +8,10 @@
 // not at all. Melds are triplets (at most one per kind, as the decomposition search has it) and
 // sequences. A suit of a hand holds at most MAX_COUNT tiles, so at most four melds. Count
 // vectors with every count at most 4 are answered from tables filled once when the program
-// loads (base-5 key): the shape (two bits a key, about 480 KB), whether one more tile of
-// some kind, a fifth copy included, makes the suit split, and whether one tile less of some
-// kind does (one bit a key each). Larger counts, which
-// only a tested fifth copy of a tile produces, are answered by an exact search with the same
-// rules.
+// loads (base-5 key): the shape (two bits a key), whether one more tile of some kind, a fifth
+// copy included, makes the suit split, and whether one tile less of some kind does (one bit a
+// key each); about 980 KB in all. Larger counts, which only a tested fifth copy of a tile
+// produces, are answered by an exact search with the same rules.
 class SuitShapeTable {
   public:
     enum Shape : BYTE { kNone = 0, kMelds = 1, kMeldsAndPair = 2 };
@@ -34,12 +33,17 @@ class SuitShapeTable {
                                                      3125, 15625, 78125, 390625};
 
     Shape shapeOfKey(std::uint32_t key) const {
-        return static_cast<Shape>((m_cbShape[key >> 2] >> ((key & 3) * 2)) & 3);
+        const std::uint64_t uShapes = m_lines[key >> 6].uShape[(key >> 5) & 1];
+        return static_cast<Shape>((uShapes >> ((key & 31) * 2)) & 3);
     }
     // True when some kind, added once (even as a fifth copy), makes the suit of this key split.
-    bool oneMoreSplits(std::uint32_t key) const { return (m_uOneMore[key >> 6] >> (key & 63)) & 1; }
+    bool oneMoreSplits(std::uint32_t key) const {
+        return (m_lines[key >> 6].uOneMore >> (key & 63)) & 1;
+    }
     // True when taking one tile of some kind out leaves a suit that splits.
-    bool oneLessSplits(std::uint32_t key) const { return (m_uOneLess[key >> 6] >> (key & 63)) & 1; }
+    bool oneLessSplits(std::uint32_t key) const {
+        return (m_lines[key >> 6].uOneLess >> (key & 63)) & 1;
+    }
     // Any counts: the table when it covers them, else the search.
     Shape shapeOf(const BYTE cbCount[kKinds]) const;
     // The exact search, for any counts.
@@ -52,7 +56,16 @@ class SuitShapeTable {
 
     static const SuitShapeTable s_shared;
 
-    BYTE m_cbShape[(kKeyCount + 3) / 4] = {};
-    std::uint64_t m_uOneMore[(kKeyCount + 63) / 64] = {};
-    std::uint64_t m_uOneLess[(kKeyCount + 63) / 64] = {};
+    // The three answers for 64 consecutive keys side by side in one aligned half cache line,
+    // so that a look-up of a suit costs one memory access however many of them it reads.
+    struct alignas(32) Line {
+        std::uint64_t uOneMore = 0;
+        std::uint64_t uOneLess = 0;
+        std::uint64_t uShape[2] = {};  // two bits a key
+    };
+    void setShape(std::uint32_t key, Shape shape) {
+        m_lines[key >> 6].uShape[(key >> 5) & 1] |= std::uint64_t{shape} << ((key & 31) * 2);
+    }
+
+    Line m_lines[(kKeyCount + 63) / 64];
 };
