@@ -212,10 +212,8 @@ bool LocalGameServer::dispatchCardData(WORD wCurrentUser, bool bTail) {
     BYTE* cbCardIndex = m_cbCardIndex[wCurrentUser];
     CChiHuRight ChiHuRight;
     CChiHuRight ChiHuSubRight;
-    m_cbUserAction[wCurrentUser] |= m_gameLogic->analyseChiHuCard(
-        cbCardIndex, m_WeaveItemArray[wCurrentUser], m_cbWeaveItemCount[wCurrentUser],
-        m_cbSendCardData, ChiHuRight, ChiHuSubRight, wCurrentUser, m_cbKouCard[wCurrentUser],
-        m_cbKouCount[wCurrentUser]);
+    m_cbUserAction[wCurrentUser] |=
+        analyseChiHuIfComplete(wCurrentUser, m_cbSendCardData, ChiHuRight, ChiHuSubRight);
     cbCardIndex[m_gameLogic->switchToCardIndex(m_cbSendCardData)]++;
     if (m_cbLeftCardCount > 0) {
         tagGangCardResult GangCardResult{};

@@ -2,6 +2,7 @@
 
 #include "Classes/rules/HandSeed.h"
 #include "Classes/rules/LocalGameLogic.h"
+#include "Classes/rules/WinningTilesCache.h"
 #include "Classes/table/ComputerPlayerLevel.h"
 #include "Classes/table/GameCommandTarget.h"
 #include "Classes/table/GameMessages.h"
@@ -140,6 +141,10 @@ class LocalGameServer : public tw::Ref, public GameCommandTarget {
     void settleHand();
     BYTE estimateOffer(WORD wChairID, WORD wCenterUser, BYTE cbCenterCard,
                        enEstimatKind EstimatKind, bool bQiangGang);
+    // The full win test of the chair's concealed hand with the tile, run only when the short
+    // test says the tile completes the hand at all (most tiles do not).
+    BYTE analyseChiHuIfComplete(WORD wChairID, BYTE cbCurrentCard, CChiHuRight& ChiHuRight,
+                                CChiHuRight& ChiHuSubRight);
     BYTE countHandCards(WORD wChairID) const;
     void scoreWonHand(CMD_S_GameEnd& GameEnd);
 
@@ -164,6 +169,7 @@ class LocalGameServer : public tw::Ref, public GameCommandTarget {
     tw::RefPtr<LocalGameAIProcess> m_pAIProcess[GAME_PLAYER];
     CChiHuRight m_ChiHuRight[GAME_PLAYER];
     CChiHuRight m_ChiHuSubRight[GAME_PLAYER];
+    WinningTilesCache m_winningTiles[GAME_PLAYER];
 
     // Reset before every hand by repositTableFrameSink.
     WORD m_wWinnerUser;

@@ -65,14 +65,26 @@ BYTE LocalGameServer::estimateOffer(WORD wChairID, WORD wCenterUser, BYTE cbCent
 
     CChiHuRight ChiHuRight;
     CChiHuRight ChiHuSubRight;
-    BYTE cbChiHu = m_gameLogic->analyseChiHuCard(
-        cbCardIndex, m_WeaveItemArray[wChairID], m_cbWeaveItemCount[wChairID], cbCenterCard,
-        ChiHuRight, ChiHuSubRight, wChairID, m_cbKouCard[wChairID], m_cbKouCount[wChairID]);
+    BYTE cbChiHu = analyseChiHuIfComplete(wChairID, cbCenterCard, ChiHuRight, ChiHuSubRight);
     const bool bPlainWin = ChiHuRight.isEqualRightWithData(CHR_PI_HU) && ChiHuSubRight.IsEmpty();
     const bool bPlainAllowed =
         bListen || m_bGangShangPao || m_bUserListen[wCenterUser] || bQiangGang;
     if (cbChiHu == WIK_CHI_HU && bPlainWin && !bPlainAllowed) cbChiHu = WIK_NULL;
     return cbAction | cbChiHu;
+}
+
+BYTE LocalGameServer::analyseChiHuIfComplete(WORD wChairID, BYTE cbCurrentCard,
+                                             CChiHuRight& ChiHuRight, CChiHuRight& ChiHuSubRight) {
+    const BYTE* cbCardIndex = m_cbCardIndex[wChairID];
+    const BYTE cbWeaveCount = m_cbWeaveItemCount[wChairID];
+    if (m_gameLogic->isValidCard(cbCurrentCard) &&
+        !m_winningTiles[wChairID].mayWinWith(cbCardIndex, cbWeaveCount,
+                                             m_gameLogic->switchToCardIndex(cbCurrentCard))) {
+        return WIK_NULL;
+    }
+    return m_gameLogic->analyseChiHuCard(cbCardIndex, m_WeaveItemArray[wChairID], cbWeaveCount,
+                                         cbCurrentCard, ChiHuRight, ChiHuSubRight, wChairID,
+                                         m_cbKouCard[wChairID], m_cbKouCount[wChairID]);
 }
 
 bool LocalGameServer::isKouCard(WORD wChairID, BYTE cbCardData) const {
