@@ -106,9 +106,12 @@ void MainSysMenu::onEnter() {
     tw::Layer::onEnter();
     if (m_bShownOnce) return;
     m_bShownOnce = true;
-    const GameApplication* app = GameApplication::shared();
-    tw::log("main menu shown %.0f ms after start",
-            app != nullptr ? app->secondsSinceStart() * 1000 : 0.0);
+    // Logged once the menu's first frame has gone to the screen; start-up timing reads it.
+    tw::Director::getInstance()->callAfterFrameShown([] {
+        const GameApplication* app = GameApplication::shared();
+        tw::log("main menu shown %.0f ms after start",
+                app != nullptr ? app->secondsSinceStart() * 1000 : 0.0);
+    });
 }
 
 void MainSysMenu::update(float /*dt*/) {

@@ -202,7 +202,14 @@ void Director::drawScene(float dt) {
     }
     render();
     ++m_frames;
+    std::vector<std::function<void()>> shown;
+    shown.swap(m_afterFrameShown);
+    for (const std::function<void()>& callback : shown) callback();
     AutoreleasePool::current().drain();
+}
+
+void Director::callAfterFrameShown(std::function<void()> callback) {
+    if (callback) m_afterFrameShown.push_back(std::move(callback));
 }
 
 void Director::render() {
@@ -254,6 +261,7 @@ void Director::reset() {
     m_animating = true;
     m_captureFrames = false;
     m_frames = 0;
+    m_afterFrameShown.clear();
     setWinSize(Size(480, 320));
     m_animationInterval = 1.0 / 60;
     m_clearColor = Color4B{0, 0, 0, 255};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/RefPtr.h"
@@ -90,6 +91,9 @@ class Director {
     std::uint64_t getTotalFrames() const { return m_frames; }
     // Whether the last frame asked the backend to keep its pixels.
     void setCaptureFrames(bool capture) { m_captureFrames = capture; }
+    // Calls `callback` once, after the frame being made (or the next one, outside a frame)
+    // has been handed to the backend to show: when a scene's first picture is on the screen.
+    void callAfterFrameShown(std::function<void()> callback);
 
     // Ends the running scenes, empties the stack and the touch dispatcher, and stops every
     // action; the Director is then as at program start (tests call it between cases).
@@ -132,6 +136,7 @@ class Director {
     bool m_captureFrames = false;
     Color4B m_clearColor{0, 0, 0, 255};
     std::uint64_t m_frames = 0;
+    std::vector<std::function<void()>> m_afterFrameShown;
 };
 
 }  // namespace tw

@@ -107,6 +107,32 @@ TEST_F(SceneStack, ReplaceWithoutTransitionIsImmediateAtTheNextFrame) {
     EXPECT_EQ(harness.director().getSceneStackSize(), 1u);
 }
 
+TEST_F(SceneStack, AfterFrameShownCallbacksRunOnceWhenTheNewSceneIsOnTheScreen) {
+    Scene* menu = Scene::create();
+    menu->addChild(LayerColor::create(Color4B{0, 0, 255, 255}));
+    harness.director().replaceScene(menu, false);
+    std::vector<std::size_t> drawnAtCall;
+    int nested = 0;
+    harness.director().callAfterFrameShown([&] {
+        drawnAtCall.push_back(harness.drawList().size());
+        harness.director().callAfterFrameShown([&] { ++nested; });
+    });
+    harness.frame();
+    ASSERT_EQ(drawnAtCall.size(), 1u);
+    EXPECT_GT(drawnAtCall[0], 0u) << "called after the frame holding the new scene was drawn";
+    EXPECT_EQ(nested, 0) << "one asked for from a callback waits for the next frame";
+    harness.frame();
+    harness.frame();
+    EXPECT_EQ(drawnAtCall.size(), 1u);
+    EXPECT_EQ(nested, 1);
+
+    harness.director().callAfterFrameShown([&] { ++nested; });
+    harness.reset();
+    harness.runWithScene(Scene::create());
+    harness.frame();
+    EXPECT_EQ(nested, 1) << "a reset forgets the callbacks still waiting";
+}
+
 TEST_F(SceneStack, TouchesWaitUntilTheTransitionHasPlayed) {
     int presses = 0;
     Scene* next = Scene::create();
