@@ -5,7 +5,7 @@ set -eu
 PACKAGES="build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libfontconfig-dev fonts-noto-cjk libpng-dev
+  libfontconfig-dev fonts-noto-cjk libpng-dev xvfb
   libcurl4-openssl-dev libasio-dev libsqlite3-dev libsodium-dev
   libcli11-dev clang libclang-rt-14-dev
   postgresql libpq-dev libtomlplusplus-dev libcpp-httplib-dev iproute2"

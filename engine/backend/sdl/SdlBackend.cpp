@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/backend/TextLines.h"
+#include "engine/backend/sdl/RendererChoice.h"
 #include "engine/core/Log.h"
 
 namespace tw {
@@ -189,6 +190,7 @@ bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
             log("no window: %s", SDL_GetError());
             return false;
         }
+        preferSoftwareRendererWithoutDirectRendering(impl.window);
         impl.renderer = SDL_CreateRenderer(impl.window, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!impl.renderer) impl.renderer = SDL_CreateRenderer(impl.window, -1, 0);
@@ -219,6 +221,12 @@ bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
 }
 
 void SdlBackend::closeWindow() { releaseAll(); }
+
+std::string SdlBackend::rendererName() const {
+    SDL_RendererInfo info;
+    if (!m_impl->renderer || SDL_GetRendererInfo(m_impl->renderer, &info) != 0) return {};
+    return info.name;
+}
 
 void SdlBackend::releaseAll() {
     Impl& impl = *m_impl;

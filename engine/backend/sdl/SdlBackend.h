@@ -54,6 +54,10 @@ class SdlBackend final : public Backend {
 
     double now() const override { return m_clock.now(); }
 
+    // The name of the SDL renderer drawing the window ("software", "opengl" ...); empty
+    // before the window is open.
+    std::string rendererName() const;
+
   private:
     struct Impl;
 
