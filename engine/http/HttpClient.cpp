@@ -1,9 +1,7 @@
 #include "engine/http/HttpClient.h"
 
-#include <curl/curl.h>
-
-#include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/http/CurlLibrary.h"
 
 namespace tw {
 
@@ -64,8 +62,6 @@ void HttpClient::send(HttpRequest* request) {
 void HttpClient::ensureWorker() {
     if (m_workerStarted) return;
     m_workerStarted = true;
-    static bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!curlReady) log("libcurl could not start; HTTP requests will fail");
     std::thread(workerLoop, m_shared).detach();
 }
 
@@ -96,7 +92,13 @@ void HttpClient::workerLoop(std::shared_ptr<Shared> shared) {
 
 HttpClient::Result HttpClient::perform(const Job& job) {
     Result result{job.id, false, 0, {}, {}};
-    CURL* curl = curl_easy_init();
+    std::string unavailable;
+    const CurlLibrary* lib = CurlLibrary::shared(unavailable);
+    if (!lib) {
+        result.error = "HTTP is unavailable: " + unavailable;
+        return result;
+    }
+    CURL* curl = lib->easyInit();
     if (!curl) {
         result.error = "cannot start a request";
         return result;
@@ -104,37 +106,37 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     char error[CURL_ERROR_SIZE] = {0};
     curl_slist* headers = nullptr;
     for (const std::string& header : job.headers)
-        headers = curl_slist_append(headers, header.c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+        headers = lib->slistAppend(headers, header.c_str());
+    lib->easySetopt(curl, CURLOPT_URL, job.url.c_str());
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
+    lib->easySetopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
+    lib->easySetopt(curl, CURLOPT_ERRORBUFFER, error);
     BodySink sink{&result.body, job.maxBody};
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBody));
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, &sink);
+    lib->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBody));
+    if (headers) lib->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
     if (job.type == HttpRequest::Type::Post) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.body.size()));
+        lib->easySetopt(curl, CURLOPT_POST, 1L);
+        lib->easySetopt(curl, CURLOPT_POSTFIELDS, job.body.c_str());
+        lib->easySetopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.body.size()));
     }
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
+    CURLcode code = lib->easyPerform(curl);
+    lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &result.code);
     if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
         result.body.clear();
         result.error = "response larger than " + std::to_string(job.maxBody) + " bytes";
     } else if (code != CURLE_OK) {
-        result.error = error[0] ? error : curl_easy_strerror(code);
+        result.error = error[0] ? error : lib->easyStrerror(code);
     } else if (result.code >= 400) {
         result.error = "HTTP status " + std::to_string(result.code);
     } else {
         result.succeed = true;
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    lib->slistFreeAll(headers);
+    lib->easyCleanup(curl);
     return result;
 }
 

@@ -98,6 +98,17 @@ TEST_F(PackageTest, TheGameStartsFromItsScriptWithItsResources) {
         std::regex_search(script, resources, std::regex(R"(TILEWRIGHT_RESOURCES:-(/\S+)\})")))
         << script;
     EXPECT_TRUE(fs::exists(root(resources[1].str() + "/HelloWorld.png"))) << resources[1];
+
+    // The game loads these itself, so the linker names them nowhere the package tools look.
+    std::smatch depends;
+    const std::string control = readFile(folder / "control/control");
+    ASSERT_TRUE(std::regex_search(control, depends, std::regex(R"(\nDepends: ([^\n]*))")))
+        << control;
+    for (const char* package : {"libcurl4"}) {
+        EXPECT_TRUE(std::regex_search(depends[1].str(),
+                                      std::regex(std::string(R"((^|, ))") + package + "( |,|$)")))
+            << package << " not in " << depends[1];
+    }
 }
 
 }  // namespace

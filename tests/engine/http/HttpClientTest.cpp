@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "engine/http/CurlLibrary.h"
 #include "engine/http/HttpClient.h"
 #include "engine/testing/HeadlessTestHarness.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -119,6 +120,15 @@ TEST(HttpClientGet, EscapesQueryValues) {
     EXPECT_EQ(HttpClient::escape("Linux 6.1&x=y"), "Linux%206.1%26x%3Dy");
     EXPECT_EQ(HttpClient::escape("a-b_c.d~e"), "a-b_c.d~e");
     EXPECT_EQ(HttpClient::escape("中"), "%E4%B8%AD");
+}
+
+TEST(CurlLibraryTest, IsLoadedWhenAskedForAndAMissingFileSaysWhatToInstall) {
+    std::string error;
+    EXPECT_NE(CurlLibrary::shared(error), nullptr) << error;
+
+    EXPECT_FALSE(CurlLibrary::load("libcurl-not-here.so.4", error));
+    EXPECT_NE(error.find("libcurl-not-here.so.4 cannot be loaded"), std::string::npos) << error;
+    EXPECT_NE(error.find("Debian package libcurl4"), std::string::npos) << error;
 }
 
 }  // namespace
