@@ -21,8 +21,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The game loads libcurl itself when it first needs it, so no linked library names it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, libcurl4")
+# The game loads libcurl and SDL_mixer itself when it needs them, so no linked library names
+# them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, libcurl4, libsdl2-mixer-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   "${TW_PACKAGING_DIR}/conffiles;${TW_PACKAGING_DIR}/postinst;${TW_PACKAGING_DIR}/prerm;${TW_PACKAGING_DIR}/postrm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -33,9 +33,14 @@ bool EnterStartScene::init() {
 void EnterStartScene::update(float /*dt*/) {
     // The first update runs before the first frame is drawn; load once the picture shows.
     if (++m_nUpdates < 2) return;
+    if (!m_pMenu) {
+        preloadEffect();
+        m_pMenu = MainSysMenu::scene();
+    }
+    // The backend may still be loading effects in the background: the menu waits for them.
+    if (tw::SimpleAudioEngine::getInstance()->pendingEffectLoads() > 0) return;
     unscheduleUpdate();
-    preloadEffect();
-    tw::Director::getInstance()->replaceScene(MainSysMenu::scene(), false);
+    tw::Director::getInstance()->replaceScene(m_pMenu.get(), false);
 }
 
 void EnterStartScene::preloadEffect() {

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "engine/core/RefPtr.h"
 #include "engine/nodes/Layer.h"
-
-namespace tw {
-class Scene;
-}
+#include "engine/nodes/Scene.h"
 
 // The first scene: the start picture, shown while every sound effect is preloaded, then the
-// main menu in its place without a transition. The preloading waits for the frame after the
-// first, so that the picture is on the screen while the sounds load.
+// main menu in its place without a transition once every effect is in. The preloading waits
+// for the frame after the first, so that the picture is on the screen while the sounds load;
+// the menu is made meanwhile.
 class EnterStartScene : public tw::Layer {
   public:
     static constexpr const char* kStartPicture = "startimage.png";
@@ -23,4 +22,5 @@ class EnterStartScene : public tw::Layer {
 
   private:
     int m_nUpdates = 0;
+    tw::RefPtr<tw::Scene> m_pMenu;  // made with the preloads, shown when they are done
 };

@@ -51,6 +51,11 @@ void SimpleAudioEngine::preloadEffect(const std::string& file) {
     if (Backend* b = backend(); b && !file.empty()) b->preloadEffect(pathOf(file));
 }
 
+std::size_t SimpleAudioEngine::pendingEffectLoads() const {
+    Backend* b = backend();
+    return b ? b->pendingEffectLoads() : 0;
+}
+
 void SimpleAudioEngine::unloadEffect(const std::string& file) {
     if (Backend* b = backend(); b && !file.empty()) b->unloadEffect(pathOf(file));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tw {
@@ -20,7 +21,9 @@ class SimpleAudioEngine {
     float getBackgroundMusicVolume() const { return m_musicVolume; }
     void setBackgroundMusicVolume(float volume);
 
+    // The backend may load in the background: pendingEffectLoads() is 0 once all are in.
     void preloadEffect(const std::string& file);
+    std::size_t pendingEffectLoads() const;
     void unloadEffect(const std::string& file);
     // An id for stopEffect(); 0 when nothing plays.
     unsigned playEffect(const std::string& file, bool loop = false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,9 +49,9 @@ struct InputEvents {
     std::vector<TouchEvent> touches;
     std::vector<TextInputEvent> text;
     std::vector<KeyEvent> keys;  // keys pressed, in order (text typed into a field as well)
-    bool quit = false;         // the user closed the window
-    bool focusLost = false;    // the window went to the background (minimised)
-    bool focusGained = false;  // and came back
+    bool quit = false;           // the user closed the window
+    bool focusLost = false;      // the window went to the background (minimised)
+    bool focusGained = false;    // and came back
 };
 
 enum class TextAlignment { Left, Center, Right };
@@ -137,7 +138,10 @@ class Backend {
     virtual void stopMusic() = 0;
     virtual bool isMusicPlaying() const = 0;
     virtual void setMusicVolume(float volume) = 0;
+    // Loads an effect for playing; a backend may do it in the background.
     virtual void preloadEffect(const std::string& path) = 0;
+    // Preloads asked for and not finished yet.
+    virtual std::size_t pendingEffectLoads() const = 0;
     virtual void unloadEffect(const std::string& path) = 0;
     // Returns an id for stopEffect(); 0 when the effect cannot be played.
     virtual unsigned playEffect(const std::string& path, bool loop) = 0;

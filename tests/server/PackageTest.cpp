@@ -104,7 +104,7 @@ TEST_F(PackageTest, TheGameStartsFromItsScriptWithItsResources) {
     const std::string control = readFile(folder / "control/control");
     ASSERT_TRUE(std::regex_search(control, depends, std::regex(R"(\nDepends: ([^\n]*))")))
         << control;
-    for (const char* package : {"libcurl4"}) {
+    for (const char* package : {"libcurl4", "libsdl2-mixer-2.0-0"}) {
         EXPECT_TRUE(std::regex_search(depends[1].str(),
                                       std::regex(std::string(R"((^|, ))") + package + "( |,|$)")))
             << package << " not in " << depends[1];

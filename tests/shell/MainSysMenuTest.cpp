@@ -127,6 +127,23 @@ TEST_F(MainSysMenuTest, StartSceneShowsThePictureThenPreloadsEveryEffectAndOpens
     EXPECT_FALSE(harness.isDrawn("startimage.png"));
 }
 
+TEST_F(MainSysMenuTest, StartSceneWaitsForEffectsStillLoadingInTheBackground) {
+    harness.backend().holdEffectLoads(true);
+    harness.runWithScene(EnterStartScene::scene());
+    harness.advance(1.0);
+    EXPECT_EQ(findMenu(harness.director().getRunningScene()), nullptr);
+    EXPECT_TRUE(harness.isDrawn("startimage.png")) << "the picture stays while sounds load";
+    EXPECT_EQ(effectCalls(harness, tw::AudioRecord::Kind::PreloadEffect),
+              SoundEffectList::allEffects())
+        << "each effect is asked for once";
+
+    harness.backend().holdEffectLoads(false);
+    harness.frame();
+    harness.frame();
+    EXPECT_NE(findMenu(harness.director().getRunningScene()), nullptr);
+    EXPECT_TRUE(harness.isDrawn("HelloWorld.png"));
+}
+
 TEST_F(MainSysMenuTest, DestroyingTheMenuUnloadsTheEffectsInOrder) {
     showMenu();
     harness.clearAudioLog();

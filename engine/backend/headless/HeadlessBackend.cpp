@@ -176,6 +176,12 @@ void HeadlessBackend::setMusicVolume(float volume) {
 
 void HeadlessBackend::preloadEffect(const std::string& path) {
     m_audio.push_back({AudioRecord::Kind::PreloadEffect, shortName(path)});
+    if (m_holdingEffectLoads) ++m_heldEffectLoads;
+}
+
+void HeadlessBackend::holdEffectLoads(bool hold) {
+    m_holdingEffectLoads = hold;
+    if (!hold) m_heldEffectLoads = 0;
 }
 
 void HeadlessBackend::unloadEffect(const std::string& path) {

@@ -84,6 +84,7 @@ class HeadlessBackend : public Backend {
     bool isMusicPlaying() const override { return m_musicPlaying; }
     void setMusicVolume(float volume) override;
     void preloadEffect(const std::string& path) override;
+    std::size_t pendingEffectLoads() const override { return m_heldEffectLoads; }
     void unloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop) override;
     void stopEffect(unsigned id) override;
@@ -106,6 +107,9 @@ class HeadlessBackend : public Backend {
     void replayKeys(const std::vector<KeyRecord>& keys);
     void queueQuit() { m_input.quit = true; }
     bool isTextInputActive() const { return m_textInput; }
+    // While held, preloads count as pending, as a backend loading in the background shows
+    // them; releasing finishes them all.
+    void holdEffectLoads(bool hold);
 
     // The last complete frame's draw list, in drawing order.
     const std::vector<DrawRecord>& lastFrame() const { return m_lastFrame; }
@@ -136,6 +140,8 @@ class HeadlessBackend : public Backend {
     std::uint32_t m_nextTexture = 1;
     bool m_musicPlaying = false;
     unsigned m_nextEffect = 1;
+    bool m_holdingEffectLoads = false;
+    std::size_t m_heldEffectLoads = 0;
     std::string m_resourceRoot;
 };
 

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "engine/backend/TextLines.h"
 #include "engine/backend/sdl/RendererChoice.h"
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/core/Log.h"
 
 namespace tw {
@@ -69,7 +69,6 @@ struct SdlBackend::Impl {
     SDL_Surface* surface = nullptr;  // offscreen target
     bool videoStarted = false;
     bool ttfStarted = false;
-    bool audioOpen = false;
     Size design{480, 320};
     float scale = 2;  // pixels per design point in the letterbox
     float offsetX = 0;
@@ -82,9 +81,7 @@ struct SdlBackend::Impl {
     std::uint32_t nextTexture = 1;
     std::map<int, TTF_Font*> fonts;  // by pixel size (one font file at a time)
     std::string fontFile;
-    Mix_Music* music = nullptr;
-    std::map<std::string, Mix_Chunk*> chunks;
-    int effectsVolume = MIX_MAX_VOLUME;
+    SdlAudio audio;
     std::set<std::string> reported;
     std::vector<std::uint8_t> captured;
     int capturedWidth = 0;
@@ -191,6 +188,8 @@ bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
             return false;
         }
         preferSoftwareRendererWithoutDirectRendering(impl.window);
+        // The mixer loads and opens on its own thread while the renderer starts.
+        impl.audio.open();
         impl.renderer = SDL_CreateRenderer(impl.window, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!impl.renderer) impl.renderer = SDL_CreateRenderer(impl.window, -1, 0);
@@ -209,14 +208,6 @@ bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     impl.ttfStarted = TTF_Init() == 0;
     if (!impl.ttfStarted) log("SDL_ttf could not start: %s", TTF_GetError());
-    if (m_mode == Mode::Window) {
-        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        // The format every effect and the music are written in (16-bit mono at 22,050 Hz):
-        // loading them then copies the samples instead of converting each file.
-        impl.audioOpen = Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 512) == 0;
-        if (!impl.audioOpen) log("no sound: %s", Mix_GetError());
-        if (impl.audioOpen) Mix_AllocateChannels(16);
-    }
     return true;
 }
 
@@ -230,16 +221,7 @@ std::string SdlBackend::rendererName() const {
 
 void SdlBackend::releaseAll() {
     Impl& impl = *m_impl;
-    if (impl.audioOpen) {
-        Mix_HaltChannel(-1);
-        if (impl.music) Mix_FreeMusic(impl.music);
-        for (auto& [path, chunk] : impl.chunks) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
-        Mix_Quit();
-    }
-    impl.music = nullptr;
-    impl.chunks.clear();
-    impl.audioOpen = false;
+    impl.audio.close();
     for (auto& [size, font] : impl.fonts) {
         if (font) TTF_CloseFont(font);
     }
@@ -574,79 +556,31 @@ void SdlBackend::releaseTexture(TextureHandle texture) {
 }
 
 void SdlBackend::playMusic(const std::string& path, bool loop) {
-    Impl& impl = *m_impl;
-    if (!impl.audioOpen) return;
-    Mix_HaltMusic();
-    if (impl.music) Mix_FreeMusic(impl.music);
-    impl.music = Mix_LoadMUS(path.c_str());
-    if (!impl.music) {
-        impl.reportOnce("music not playable", path);
-        return;
-    }
-    Mix_PlayMusic(impl.music, loop ? -1 : 1);
+    m_impl->audio.playMusic(path, loop);
 }
 
-void SdlBackend::pauseMusic() {
-    if (m_impl->audioOpen) Mix_PauseMusic();
-}
+void SdlBackend::pauseMusic() { m_impl->audio.pauseMusic(); }
 
-void SdlBackend::resumeMusic() {
-    if (m_impl->audioOpen) Mix_ResumeMusic();
-}
+void SdlBackend::resumeMusic() { m_impl->audio.resumeMusic(); }
 
-void SdlBackend::stopMusic() {
-    if (m_impl->audioOpen) Mix_HaltMusic();
-}
+void SdlBackend::stopMusic() { m_impl->audio.stopMusic(); }
 
-bool SdlBackend::isMusicPlaying() const {
-    return m_impl->audioOpen && Mix_PlayingMusic() && !Mix_PausedMusic();
-}
+bool SdlBackend::isMusicPlaying() const { return m_impl->audio.isMusicPlaying(); }
 
-void SdlBackend::setMusicVolume(float volume) {
-    if (m_impl->audioOpen) Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
-}
+void SdlBackend::setMusicVolume(float volume) { m_impl->audio.setMusicVolume(volume); }
 
-void SdlBackend::preloadEffect(const std::string& path) {
-    Impl& impl = *m_impl;
-    if (!impl.audioOpen || impl.chunks.count(path)) return;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        impl.reportOnce("effect not playable", path);
-        return;
-    }
-    impl.chunks[path] = chunk;
-}
+void SdlBackend::preloadEffect(const std::string& path) { m_impl->audio.preloadEffect(path); }
 
-void SdlBackend::unloadEffect(const std::string& path) {
-    Impl& impl = *m_impl;
-    auto it = impl.chunks.find(path);
-    if (it == impl.chunks.end()) return;
-    // A chunk must not be freed while a channel plays it.
-    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
-        if (Mix_GetChunk(channel) == it->second && Mix_Playing(channel)) Mix_HaltChannel(channel);
-    }
-    Mix_FreeChunk(it->second);
-    impl.chunks.erase(it);
-}
+std::size_t SdlBackend::pendingEffectLoads() const { return m_impl->audio.pendingLoads(); }
+
+void SdlBackend::unloadEffect(const std::string& path) { m_impl->audio.unloadEffect(path); }
 
 unsigned SdlBackend::playEffect(const std::string& path, bool loop) {
-    Impl& impl = *m_impl;
-    if (!impl.audioOpen) return 0;
-    preloadEffect(path);
-    auto it = impl.chunks.find(path);
-    if (it == impl.chunks.end()) return 0;
-    Mix_VolumeChunk(it->second, impl.effectsVolume);
-    int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
-    return channel < 0 ? 0 : static_cast<unsigned>(channel + 1);
+    return m_impl->audio.playEffect(path, loop);
 }
 
-void SdlBackend::stopEffect(unsigned id) {
-    if (m_impl->audioOpen && id > 0) Mix_HaltChannel(static_cast<int>(id - 1));
-}
+void SdlBackend::stopEffect(unsigned id) { m_impl->audio.stopEffect(id); }
 
-void SdlBackend::setEffectsVolume(float volume) {
-    m_impl->effectsVolume = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
-    if (m_impl->audioOpen) Mix_Volume(-1, m_impl->effectsVolume);
-}
+void SdlBackend::setEffectsVolume(float volume) { m_impl->audio.setEffectsVolume(volume); }
 
 }  // namespace tw

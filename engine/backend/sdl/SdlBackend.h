@@ -11,8 +11,9 @@ namespace tw {
 
 // The backend on SDL2: a resizable window with an accelerated renderer (or, offscreen, SDL's
 // software renderer drawing into a memory surface, which needs no display), SDL_image for
-// pictures, SDL_ttf for text, SDL_mixer for music and effects. The design surface is shown
-// letterboxed with its aspect kept; the mouse is touch 0. Offscreen there is no sound.
+// pictures, SDL_ttf for text, SDL_mixer for music and effects (SdlAudio, on a thread of its
+// own). The design surface is shown letterboxed with its aspect kept; the mouse is touch 0.
+// Offscreen there is no sound.
 class SdlBackend final : public Backend {
   public:
     enum class Mode { Window, Offscreen };
@@ -47,6 +48,7 @@ class SdlBackend final : public Backend {
     bool isMusicPlaying() const override;
     void setMusicVolume(float volume) override;
     void preloadEffect(const std::string& path) override;
+    std::size_t pendingEffectLoads() const override;
     void unloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop) override;
     void stopEffect(unsigned id) override;
