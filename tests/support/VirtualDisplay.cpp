@@ -3,15 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
-
-extern char** environ;
 
 namespace tw::testing {
 
@@ -54,21 +51,26 @@ void VirtualDisplay::start(const std::string& program) {
         m_problem = "no pipe for Xvfb";
         return;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], kDisplayNumberFd);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args{program,     "-displayfd", std::to_string(kDisplayNumberFd),
-                                  "-screen",   "0",          "1024x768x24",
-                                  "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const int spawned =
-        posix_spawn(&m_server, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const std::string fd = std::to_string(kDisplayNumberFd);
+    const char* const argv[] = {program.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+                                "1024x768x24",   "-nolisten",  "tcp",      nullptr};
+    m_server = fork();
+    if (m_server == 0) {
+        // The server ends with the test process, even when that one dies.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        if (out[1] == kDisplayNumberFd) {
+            fcntl(out[1], F_SETFD, 0);
+        } else {
+            dup2(out[1], kDisplayNumberFd);
+        }
+        execv(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
     close(out[1]);
-    const std::string number = spawned == 0 ? readDisplayNumber(out[0]) : std::string();
+    const std::string number = m_server > 0 ? readDisplayNumber(out[0]) : std::string();
     close(out[0]);
     if (number.empty()) {
         m_problem = "Xvfb is installed but did not start";

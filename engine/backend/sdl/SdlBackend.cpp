@@ -188,8 +188,6 @@ bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
             return false;
         }
         preferSoftwareRendererWithoutDirectRendering(impl.window);
-        // The mixer loads and opens on its own thread while the renderer starts.
-        impl.audio.open();
         impl.renderer = SDL_CreateRenderer(impl.window, -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!impl.renderer) impl.renderer = SDL_CreateRenderer(impl.window, -1, 0);
@@ -208,6 +206,10 @@ bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     impl.ttfStarted = TTF_Init() == 0;
     if (!impl.ttfStarted) log("SDL_ttf could not start: %s", TTF_GetError());
+    // The mixer loads and opens on its own thread while the first frames are made. Not
+    // sooner: SDL sets hints while it makes the renderer, and its hints are not safe to
+    // change while another thread reads them.
+    if (m_mode == Mode::Window) impl.audio.open();
     return true;
 }
 
