@@ -1,5 +1,6 @@
 #include "engine/http/HttpClient.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/http/CurlLibrary.h"
 
@@ -62,6 +63,10 @@ void HttpClient::send(HttpRequest* request) {
 void HttpClient::ensureWorker() {
     if (m_workerStarted) return;
     m_workerStarted = true;
+    // libcurl is loaded and started here, at the first request, on the main thread: started
+    // on the worker, the TLS library would keep per-thread state that lives to the end.
+    std::string unavailable;
+    if (!CurlLibrary::shared(unavailable)) log("HTTP is unavailable: %s", unavailable.c_str());
     std::thread(workerLoop, m_shared).detach();
 }
 

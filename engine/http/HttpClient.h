@@ -15,7 +15,7 @@
 
 namespace tw {
 
-// Sends HTTP requests with libcurl (loaded by the worker at its first request) on one worker
+// Sends HTTP requests with libcurl (loaded when the first request is sent) on one worker
 // thread, in the order sent, and hands each
 // response to its request's callback on the main thread, from the frame loop (or from
 // dispatchResponses(), which a test may call). Requests are retained until answered. A

@@ -196,7 +196,7 @@ void SdlAudio::run() {
         {
             std::unique_lock<std::mutex> lock(m_lock);
             m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_stopping) return;
+            if (m_stopping) break;
             work = std::move(m_queue.front());
             m_queue.pop_front();
             m_busy = true;
@@ -210,6 +210,8 @@ void SdlAudio::run() {
         if (work.load && m_pendingLoads > 0) --m_pendingLoads;
         if (m_queue.empty()) m_idle.notify_all();
     }
+    // SDL keeps an error text per thread; it frees it itself only for threads it made.
+    SDL_TLSCleanup();
 }
 
 void SdlAudio::submit(Command command) {
