@@ -109,6 +109,8 @@ class LocalGameServer : public tw::Ref, public GameCommandTarget {
     BYTE getOutCardData() const { return m_cbOutCardData; }
     BYTE getUserAction(WORD wChairID) const { return m_cbUserAction[wChairID]; }
     bool hasAnswered(WORD wChairID) const { return m_bResponse[wChairID] != 0; }
+    // What the chair answered to the open offer (meaningful once it has answered).
+    BYTE getAnswer(WORD wChairID) const { return m_cbPerformAction[wChairID]; }
     BYTE getKouCount(WORD wChairID) const { return m_cbKouCount[wChairID]; }
     const BYTE* getKouCard(WORD wChairID) const { return m_cbKouCard[wChairID]; }
     // The chair has declared on this turn and not yet made the discard that goes with it.

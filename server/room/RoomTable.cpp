@@ -130,6 +130,7 @@ void RoomTable::beginHand(const HandDeal& deal, const BYTE (&cbPiao)[GAME_PLAYER
         m_cbHandPiao[wChairID] = cbPiao[wChairID];
         chair.cbPiao = 0;
         chair.bReady = false;
+        chair.cbHeldDiscard = 0;
         m_lHandPiaoScore[wChairID] = 0;
     }
     m_listener.tableStatusChanged(m_wTableID);
@@ -174,8 +175,11 @@ bool RoomTable::gameCommand(WORD wChairID, WORD wSubCmdID, const void* pData, WO
         setTrustee(wChairID, cbFirst != 0);
     } else if (wSubCmdID == SUB_C_PIAO_CARD) {
         setPiao(wChairID, cbFirst);
-    } else if (m_bPlaying && mayAct(wChairID)) {
+    } else if (m_bPlaying && mayCommand(wChairID, wSubCmdID)) {
         runSeatCommand(wChairID, wSubCmdID, pData, wDataSize);
+    } else if (wSubCmdID == SUB_C_OUT_CARD && m_bPlaying && awaitsOwnPung(wChairID) &&
+               m_chairs[wChairID].cbHeldDiscard == 0) {
+        m_chairs[wChairID].cbHeldDiscard = cbFirst;
     }
     return true;
 }
@@ -206,6 +210,34 @@ bool RoomTable::mayAct(WORD wChairID) const {
     if (wCurrentUser == wChairID) return true;
     return wCurrentUser == INVALID_CHAIR && m_pServer->getUserAction(wChairID) != WIK_NULL &&
            !m_pServer->hasAnswered(wChairID);
+}
+
+// An answer goes to the chair's open offer or its own turn; a discard, a declaration and the
+// kept-back triplets only to its own turn.
+bool RoomTable::mayCommand(WORD wChairID, WORD wSubCmdID) const {
+    if (!mayAct(wChairID)) return false;
+    return wSubCmdID == SUB_C_OPERATE_CARD || m_pServer->getCurrentUser() == wChairID;
+}
+
+// The chair answered the open offer with a pung that still waits for a possible winner.
+bool RoomTable::awaitsOwnPung(WORD wChairID) const {
+    return !m_pServer->isHandSettled() && m_pServer->getCurrentUser() == INVALID_CHAIR &&
+           m_pServer->hasAnswered(wChairID) && m_pServer->getAnswer(wChairID) == WIK_PENG;
+}
+
+// Called after every command the table server played: a held discard goes in once its pung
+// has made the chair current, and is dropped once the claim went to a win or the hand ended.
+// A discard the hand no longer holds is refused as any other would be.
+void RoomTable::playHeldDiscards() {
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        Chair& chair = m_chairs[wChairID];
+        if (chair.cbHeldDiscard == 0 || awaitsOwnPung(wChairID)) continue;
+        const CMD_C_OutCard OutCard{chair.cbHeldDiscard};
+        chair.cbHeldDiscard = 0;
+        if (m_bPlaying && !m_pServer->isHandSettled() && m_pServer->getCurrentUser() == wChairID) {
+            runSeatCommand(wChairID, SUB_C_OUT_CARD, &OutCard, sizeof(OutCard));
+        }
+    }
 }
 
 void RoomTable::setConnected(WORD wChairID, bool bConnected) {

@@ -91,6 +91,11 @@ class RoomTable : private GameCommandTarget {
         bool bClockArmed = false;
         // The computer player acting for the chair at its current turn or offer.
         tw::RefPtr<LocalGameAIProcess> pStandIn;
+        // A discard the client sent right after its pung request, while the claim still
+        // waited for another chair's answer (the game lets the player discard at once):
+        // played when the pung makes the chair current, dropped when the claim goes another
+        // way. 0: none.
+        BYTE cbHeldDiscard = 0;
     };
 
     // Hand flow.
@@ -106,6 +111,9 @@ class RoomTable : private GameCommandTarget {
     void sendTableMessage(const std::string& text);
     bool runSeatCommand(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize);
     bool mayAct(WORD wChairID) const;
+    bool mayCommand(WORD wChairID, WORD wSubCmdID) const;
+    bool awaitsOwnPung(WORD wChairID) const;
+    void playHeldDiscards();
 
     // Journal.
     bool journalStart(const HandDeal& deal, const BYTE (&cbPiao)[GAME_PLAYER]);

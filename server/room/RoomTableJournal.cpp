@@ -38,7 +38,9 @@ bool RoomTable::OnGameWithCommand(WORD wSubCmdID, const void* pData, WORD wDataS
         if (!m_pJournal->commandAccepted(m_handId, m_nCommandSeq, command)) return false;
         ++m_nCommandSeq;
     }
-    return m_pServer->OnGameWithCommand(wSubCmdID, pData, wDataSize, wChairID);
+    const bool bPlayed = m_pServer->OnGameWithCommand(wSubCmdID, pData, wDataSize, wChairID);
+    playHeldDiscards();
+    return bPlayed;
 }
 
 bool RoomTable::resumeHand(const JournaledHand& hand) {

@@ -165,7 +165,7 @@ class OnlineServerTest : public ::testing::Test {
             }
             hands.emplace_back();
             ++handsEnded;
-            claimPending = false;
+            pungTile = 0;
         });
         center.addObserver(this, EVENT_OPERATE_RESULT, [this](tw::Ref* object) {
             auto* result = dynamic_cast<GameOperateResult*>(object);
@@ -173,7 +173,7 @@ class OnlineServerTest : public ::testing::Test {
                 result->wOperateUser < 3) {
                 hands.back().claims.insert(result->wOperateUser);
             }
-            claimPending = false;
+            pungTile = 0;
         });
         center.addObserver(this, EVENT_LISTEN_CARD, [this](tw::Ref* object) {
             auto* declaration = dynamic_cast<GameListenCard*>(object);
@@ -182,7 +182,7 @@ class OnlineServerTest : public ::testing::Test {
             }
         });
         center.addObserver(this, EVENT_GAME_PLAY, [this](tw::Ref*) { ++rejoined; });
-        center.addObserver(this, EVENT_OUT_CARD, [this](tw::Ref*) { claimPending = false; });
+        center.addObserver(this, EVENT_OUT_CARD, [this](tw::Ref*) { pungTile = 0; });
         center.addObserver(this, EVENT_SEND_CARD, [this](tw::Ref*) { ++hands.back().draws; });
     }
 
@@ -242,12 +242,12 @@ class OnlineServerTest : public ::testing::Test {
             return;
         }
         SparrowCardControl* own = table->ownDisplay();
-        if (claimPending) return;  // a player looks for the claimed meld before discarding
         if (!own->canDiscard() || !table->isTouchEnabled() || table->isGangSelecting()) return;
         CardSprite* last = nullptr;
         for (tw::Node* child : own->handSheet()->getChildren()) {
             auto* tile = dynamic_cast<CardSprite*>(child);
             if (!tile || (last && tile->slotIndex() < last->slotIndex())) continue;
+            if (tile->cardValue() == pungTile) continue;
             if (table->isListenDiscarding() && !table->verdictOutCard(tile->cardValue())) continue;
             last = tile;
         }
@@ -259,7 +259,7 @@ class OnlineServerTest : public ::testing::Test {
             tw::MenuItem* button = prompt->buttonOfAction(bit);
             if (button && button->isEnabled() && button->isVisible()) {
                 tapCentreOf(button);
-                claimPending = bit == WIK_PENG;
+                pungTile = bit == WIK_PENG ? prompt->operateCard() : 0;
                 return;
             }
         }
@@ -360,9 +360,9 @@ class OnlineServerTest : public ::testing::Test {
     std::vector<HandOnScreen> hands = std::vector<HandOnScreen>(1);
     int handsEnded = 0;
     int rejoined = 0;
-    // The own pung is asked for and the room has not answered yet: the room takes the
-    // discard only once the claim is settled.
-    bool claimPending = false;
+    // The tile of the own pung asked for and not yet settled: the player discards at once,
+    // as the game allows, but keeps the two tiles the pung needs.
+    std::uint8_t pungTile = 0;
     int claims = 0;
     int declarations = 0;
     tw::testing::ScopedSettingsFile settingsFile;
