@@ -1,6 +1,7 @@
 #include "server/room/RoomChairSeat.h"
 
 #include "Classes/table/GameEndInfo.h"
+#include "Classes/table/GameOutCard.h"
 #include "Classes/table/GameProtocol.h"
 #include "server/room/RoomTable.h"
 
@@ -23,6 +24,7 @@ void RoomChairSeat::sendCardEvent(GameSendCard* card) {
 
 void RoomChairSeat::outCardEvent(GameOutCard* card) {
     m_messages.outCardEvent(card);
+    m_table.markLastDiscard(card->wOutCardUser, card->cbOutCardData);
     m_table.onTableEvent();
 }
 
@@ -33,6 +35,7 @@ void RoomChairSeat::operateNofifyEvent(GameOperateNotify* notify) {
 
 void RoomChairSeat::operateResultEvent(GameOperateResult* result) {
     m_messages.operateResultEvent(result);
+    m_table.markLastDiscard(INVALID_CHAIR, 0);
     m_table.onTableEvent();
 }
 

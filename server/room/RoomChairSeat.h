@@ -6,7 +6,8 @@ class RoomTable;
 
 // The seat of one chair of a room table: it hears the table server, sends the chair's user
 // the game messages that chair may receive, and tells its table about every event (which
-// re-arms the auto-play clocks) and about the hand records (which carry the piao).
+// re-arms the auto-play clocks), about the discard every client marks, and about the hand
+// records (which carry the piao).
 class RoomChairSeat : public LocalGameServerDelegate {
   public:
     RoomChairSeat(RoomTable& table, WORD wChairID);

@@ -125,6 +125,7 @@ void RoomTable::beginHand(const HandDeal& deal, const BYTE (&cbPiao)[GAME_PLAYER
     m_dwHandNumber = m_handId != 0 ? static_cast<DWORD>(m_handId) : m_dwHandNumber + 1;
     m_lHandCellScore = lCellScore;
     m_pServer->setCellScore(lCellScore);
+    markLastDiscard(INVALID_CHAIR, 0);
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
         Chair& chair = m_chairs[wChairID];
         m_cbHandPiao[wChairID] = cbPiao[wChairID];

@@ -105,6 +105,9 @@ class RoomTable : private GameCommandTarget {
     void onGameEnd(WORD wChairID, GameEndInfo& info);
     void finishHand();
     void sendGame(WORD wChairID, WORD wSubCmdID, const void* pData, WORD wDataSize);
+    // The discard the clients mark: the last one thrown, until a claim or kong takes the mark
+    // off (INVALID_CHAIR: none).
+    void markLastDiscard(WORD wOutCardUser, BYTE cbOutCardData);
     // The fair deal: the commitment to the hand's seed before the deal, the seed after it.
     void announceCommitment(const HandSeed& seed);
     void announceSeed();
@@ -123,6 +126,7 @@ class RoomTable : private GameCommandTarget {
 
     // Scenes.
     void fillStatusPlay(WORD wChairID, CMD_S_StatusPlay& StatusPlay) const;
+    void fillLastDiscard(CMD_S_StatusPlay& StatusPlay) const;
     void fillOwnHand(WORD wChairID, CMD_S_StatusPlay& StatusPlay) const;
     void fillOpenHands(CMD_S_StatusPlay& StatusPlay) const;
     bool isDrawPending(WORD wChairID) const;
@@ -166,6 +170,9 @@ class RoomTable : private GameCommandTarget {
     // journal the count of hands dealt at this table since the room started.
     DWORD m_dwHandNumber = 0;
     bool m_bClocksDue = false;
+    // The discard every client marks (markLastDiscard).
+    WORD m_wMarkedUser = INVALID_CHAIR;
+    BYTE m_cbMarkedCard = 0;
     // Each chair's hand record, held back until the hand is stored.
     std::vector<BYTE> m_heldEnds[GAME_PLAYER];
 };

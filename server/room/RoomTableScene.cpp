@@ -65,11 +65,30 @@ void RoomTable::fillStatusPlay(WORD wChairID, CMD_S_StatusPlay& StatusPlay) cons
         }
     }
     StatusPlay.cbPiaoEnabled = m_settings.bPiaoEnabled ? 1 : 0;
-    StatusPlay.wOutCardUser = server.getOutCardUser();
-    StatusPlay.cbOutCardData = server.getOutCardData();
-    if (server.getOutCardData() == 0) StatusPlay.wOutCardUser = INVALID_CHAIR;
+    fillLastDiscard(StatusPlay);
     fillOwnHand(wChairID, StatusPlay);
     fillOpenHands(StatusPlay);
+}
+
+void RoomTable::markLastDiscard(WORD wOutCardUser, BYTE cbOutCardData) {
+    m_wMarkedUser = wOutCardUser;
+    m_cbMarkedCard = cbOutCardData;
+}
+
+// The piles and the mark on the last discard as the chair's client showed them live. A discard
+// still open to claims is not on the table's pile yet, but every client put it there when it
+// was thrown (a claim takes it off again), and it keeps its mark after the next draw.
+void RoomTable::fillLastDiscard(CMD_S_StatusPlay& StatusPlay) const {
+    const WORD wOutCardUser = m_pServer->getOutCardUser();
+    const BYTE cbOutCardData = m_pServer->getOutCardData();
+    if (cbOutCardData != 0 && wOutCardUser < GAME_PLAYER) {
+        BYTE& cbCount = StatusPlay.cbDiscardCount[wOutCardUser];
+        if (cbCount < STATUS_DISCARD_COUNT) {
+            StatusPlay.cbDiscardCard[wOutCardUser][cbCount++] = cbOutCardData;
+        }
+    }
+    StatusPlay.wOutCardUser = m_wMarkedUser;
+    StatusPlay.cbOutCardData = m_wMarkedUser < GAME_PLAYER ? m_cbMarkedCard : 0;
 }
 
 // The own tiles; a draw still to be played is sent apart, as the tile just drawn.

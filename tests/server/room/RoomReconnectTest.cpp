@@ -4,7 +4,9 @@
 #include "Classes/platform/TableFrameMessages.h"
 #include "Classes/table/GameProtocol.h"
 #include "engine/core/Random.h"
+#include "tests/server/room/RoomDealtTable.h"
 #include "tests/server/room/RoomTableFixture.h"
+#include "tests/support/TableHands.h"
 
 // A dropped chair keeps its seat and is played by the computer player; coming back it gets
 // the running hand as its chair may see it, and the hand finishes.
@@ -69,10 +71,16 @@ TEST_F(RoomTableTest, ADroppedChairIsPlayedForAndGetsTheRunningHandBack) {
     EXPECT_EQ(StatusPlay.cbPiaoEnabled, 1);
     for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
         SCOPED_TRACE(wChairID);
-        EXPECT_EQ(StatusPlay.cbDiscardCount[wChairID], server.getDiscardCount(wChairID));
-        EXPECT_EQ(std::memcmp(StatusPlay.cbDiscardCard[wChairID], server.getDiscardCard(wChairID),
-                              server.getDiscardCount(wChairID)),
-                  0);
+        // The pile, with the discard still open to claims on top of it.
+        std::vector<BYTE> pile(server.getDiscardCard(wChairID),
+                               server.getDiscardCard(wChairID) + server.getDiscardCount(wChairID));
+        if (server.getOutCardData() != 0 && server.getOutCardUser() == wChairID) {
+            pile.push_back(server.getOutCardData());
+        }
+        EXPECT_EQ(std::vector<BYTE>(
+                      StatusPlay.cbDiscardCard[wChairID],
+                      StatusPlay.cbDiscardCard[wChairID] + StatusPlay.cbDiscardCount[wChairID]),
+                  pile);
         EXPECT_EQ(StatusPlay.cbWeaveCount[wChairID], server.getWeaveItemCount(wChairID));
         EXPECT_EQ(StatusPlay.cbMingFlag[wChairID], server.isUserListen(wChairID) ? 1 : 0);
         if (!server.isUserListen(wChairID)) {
@@ -86,4 +94,38 @@ TEST_F(RoomTableTest, ADroppedChairIsPlayedForAndGetsTheRunningHandBack) {
     ASSERT_TRUE(runUntilSettled(1));
     EXPECT_EQ(settlements[0].chairs[1].dwUserID, 102u);
     EXPECT_EQ(nBadMessages, 0);
+}
+
+// A returning chair sees the piles and the last-discard mark as it saw them live: the discard
+// still open to claims lies on its chair's pile and is marked (so a claim takes that tile, not
+// the one before), it stays marked after the next draw, and a claim takes it and the mark away.
+TEST_F(RoomDealtTableTest, TheRebuiltSceneShowsTheLastDiscardOnItsPileAndMarked) {
+    using TableHands::kPungOrWinBankerCard;
+    using TableHands::kPungOrWinHands;
+    const struct {
+        const char* name;
+        std::vector<std::pair<WORD, BYTE>> answers;  // (chair, answer) after chair 2's 0x25
+        std::vector<BYTE> pile2;                     // chair 2's pile in the scene
+        WORD wMarkedUser;
+        BYTE cbActionMask;  // chair 1's offer in the scene
+    } cases[] = {
+        {"open to claims", {}, {0x25}, 2, WIK_PENG},
+        {"passed, and the next chair drew", {{1, WIK_NULL}, {0, WIK_NULL}}, {0x25}, 2, WIK_NULL},
+        {"punged", {{1, WIK_PENG}, {0, WIK_NULL}}, {}, INVALID_CHAIR, WIK_NULL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        deal(2, kPungOrWinHands, kPungOrWinBankerCard);
+        discard(2, 0x25);
+        for (const auto& [wChairID, cbAnswer] : c.answers) answer(wChairID, cbAnswer);
+        const CMD_S_StatusPlay StatusPlay = rejoin(1);
+        EXPECT_EQ(std::vector<BYTE>(StatusPlay.cbDiscardCard[2],
+                                    StatusPlay.cbDiscardCard[2] + StatusPlay.cbDiscardCount[2]),
+                  c.pile2);
+        EXPECT_EQ(StatusPlay.wOutCardUser, c.wMarkedUser);
+        EXPECT_EQ(StatusPlay.cbOutCardData, c.wMarkedUser == 2 ? 0x25 : 0);
+        EXPECT_EQ(StatusPlay.cbActionMask, c.cbActionMask);
+        EXPECT_EQ(StatusPlay.cbDiscardCount[0] + StatusPlay.cbDiscardCount[1], 0);
+        EXPECT_TRUE(preconditions.reports().empty());
+    }
 }

@@ -22,9 +22,6 @@ bool SeenDiscards::agreesWith(const GameStatusPlay& scene) {
         const BYTE cbCount = std::min<BYTE>(scene.cbDiscardCount[wChairID], STATUS_DISCARD_COUNT);
         std::vector<BYTE> shown(scene.cbDiscardCard[wChairID],
                                 scene.cbDiscardCard[wChairID] + cbCount);
-        if (scene.wOutCardUser == wChairID && scene.cbOutCardData != 0) {
-            shown.push_back(scene.cbOutCardData);
-        }
         const std::vector<BYTE>& heard = m_heard[wChairID];
         if (heard.size() > shown.size() || !std::equal(heard.begin(), heard.end(), shown.begin())) {
             m_mismatches.push_back("chair " + std::to_string(wChairID) + ": heard " +
