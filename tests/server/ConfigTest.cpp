@@ -36,6 +36,17 @@ TEST(ServerConfigTest, WithoutSettingsItServesTheGameOnThisMachine) {
     EXPECT_EQ(result.config.limits.linkAfter, 10s);
     EXPECT_EQ(result.config.limits.closeSilentAfter, 90s);
     EXPECT_EQ(result.config.login.roomStaleAfter, 15s);
+    // One room: the beginners' room on this machine, stakes of one, open to all, with piao.
+    const auto rooms = result.config.rooms();
+    EXPECT_EQ(rooms.size(), 1u);
+    for (const auto& room : rooms) {
+        EXPECT_EQ(room.name, "新手房");
+        EXPECT_EQ(room.listen, "127.0.0.1:7602");
+        EXPECT_EQ(room.table.lCellScore, 1);
+        EXPECT_EQ(room.minGold, 0);
+        EXPECT_TRUE(room.table.bPiaoEnabled);
+        EXPECT_EQ(room.holdTime, 5min);
+    }
     ::unsetenv("XDG_DATA_HOME");
 }
 
