@@ -10,8 +10,10 @@ class GameStatusPlay;
 // What one client has heard of a hand's discards, chair by chair (a discard claimed by a
 // pung or kong leaves its pile), checked against the running hand the room sends the client
 // when it comes back, whose piles hold the last discard too while it is open to claims:
-// every discard the client was shown must still be there, in its order. A room that lost
-// something it had already shown (a crash that forgot a played command) fails the check.
+// every discard the client was shown must still be there, in its order, but for a last one
+// claimed by a meld the scene shows (the room went down before that claim's message got
+// out). A room that lost something it had already shown (a crash that forgot a played
+// command) fails the check.
 class SeenDiscards {
   public:
     void clear();
