@@ -1,67 +1,36 @@
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Classes/platform/PlatformCommands.h"
-#include "Classes/platform/RoomMessages.h"
+#include "Classes/platform/PlazaMessages.h"
 #include "server/login/GbkText.h"
 #include "server/room/RoomService.h"
-#include "tests/server/support/GameLoginClient.h"
-#include "tests/server/support/RawClient.h"
-#include "tests/server/support/TestDatabase.h"
-#include "tests/server/support/TestServer.h"
+#include "tests/server/room/RawRoomTest.h"
 
 // A room logon is checked against the account's stored hash, on both backends: a wrong
-// digest and an unknown user id get the same refusal with its text; the right one is let in.
+// digest and an unknown user id get the same refusal with its text; the right one is let in
+// and told the room in the order the room client needs.
 
 namespace {
 
-class RoomLogonTest : public testing::TestWithParam<TestDatabase::Backend> {
-  protected:
-    void SetUp() override {
-        database = std::make_unique<TestDatabase>(GetParam());
-        if (database->missing()) {
-            if (database->maySkip()) GTEST_SKIP() << *database->missing();
-            FAIL() << *database->missing();
-        }
-        tw::server::ServerConfig config = TestServer::defaults();
-        config.room.listen = "127.0.0.1:0";
-        server = std::make_unique<TestServer>(database->url(), config);
-        GameLoginClient login(*server);
-        ASSERT_TRUE(login.registerAccount("来客", "pw", 1, 1).success);
-        dwUserID = login.user.dwUserID;
-        std::memcpy(szDigest, login.user.szPassword, sizeof(szDigest));
-    }
+class RoomLogonTest : public RawRoomTest {};
 
-    // The room's first answer to a logon by user id, as (sub command, payload).
-    std::pair<WORD, std::vector<std::uint8_t>> logOn(DWORD dwUser, const char* szPassword) {
-        CMD_GR_LogonByUserID logon{};
-        logon.dwUserID = dwUser;
-        std::memcpy(logon.szPassword, szPassword, sizeof(logon.szPassword));
-        logon.cbClientType = PLATFORM_CLIENT_TYPE;
-        const auto* pBytes = reinterpret_cast<const std::uint8_t*>(&logon);
-        RawClient client(server->process().room()->port());
-        EXPECT_TRUE(client.sendPacket(MDM_GR_LOGON, SUB_GR_LOGON_USERID,
-                                      std::vector<std::uint8_t>(pBytes, pBytes + sizeof(logon))));
-        const auto answer = client.readPacket();
-        if (!answer) return {0, {}};
-        EXPECT_EQ(answer->Command.wMainCmdID, MDM_GR_LOGON);
-        return {answer->Command.wSubCmdID, answer->Payload};
-    }
+using Command = std::pair<WORD, WORD>;
 
-    std::unique_ptr<TestDatabase> database;
-    std::unique_ptr<TestServer> server;
-    DWORD dwUserID = 0;
-    char szDigest[PASSWORD_FIELD_SIZE] = {};
-};
+bool isLogonAnswer(const RawClient::Packet& packet) {
+    return packet.Command.wMainCmdID == MDM_GR_LOGON &&
+           packet.Command.wSubCmdID != SUB_GR_LOGON_USERID;
+}
 
 }  // namespace
 
 TEST_P(RoomLogonTest, AWrongDigestOrAnUnknownUserIsRefusedWithTheSameText) {
+    const Player player = registerPlayer("来客");
     char szWrong[PASSWORD_FIELD_SIZE] = {};
-    std::memcpy(szWrong, szDigest, sizeof(szWrong));
+    std::memcpy(szWrong, player.szDigest, sizeof(szWrong));
     szWrong[0] = szWrong[0] == '0' ? '1' : '0';
     // The refusal: an error code, then the text in GBK with its end.
     std::vector<std::uint8_t> refusal(4, 0);
@@ -72,19 +41,58 @@ TEST_P(RoomLogonTest, AWrongDigestOrAnUnknownUserIsRefusedWithTheSameText) {
 
     const struct {
         const char* name;
-        DWORD dwUser;
-        const char* szPassword;
+        DWORD dwUserID;
+        const char* szDigest;
     } refused[] = {
-        {"a wrong digest", dwUserID, szWrong},
-        {"an unknown user", dwUserID + 1000, szDigest},
+        {"a wrong digest", player.dwUserID, szWrong},
+        {"an unknown user", player.dwUserID + 1000, player.szDigest},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
-        const auto [wSubCmdID, payload] = logOn(c.dwUser, c.szPassword);
-        EXPECT_EQ(wSubCmdID, SUB_GR_LOGON_ERROR);
-        EXPECT_EQ(payload, refusal);
+        const auto client = sendLogon(c.dwUserID, c.szDigest);
+        const auto answer = readUntil(*client, isLogonAnswer);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->Command.wSubCmdID, SUB_GR_LOGON_ERROR);
+        EXPECT_EQ(answer->Payload, refusal);
     }
-    EXPECT_EQ(logOn(dwUserID, szDigest).first, SUB_GR_LOGON_SUCCESS);
+    const auto client = sendLogon(player.dwUserID, player.szDigest);
+    const auto answer = readUntil(*client, isLogonAnswer);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Command.wSubCmdID, SUB_GR_LOGON_SUCCESS);
+}
+
+// After the logon: success, the room's configuration and its end, the users (the own one
+// among them), the table states, and the end of the logon, in that order.
+TEST_P(RoomLogonTest, ALogonIsAnsweredInTheOrderTheRoomClientNeeds) {
+    const Player player = registerPlayer("来客");
+    const auto client = sendLogon(player.dwUserID, player.szDigest);
+    std::vector<Command> heard;
+    bool bOwnUser = false;
+    ASSERT_TRUE(readUntil(*client, [&](const RawClient::Packet& packet) {
+        const Command command{packet.Command.wMainCmdID, packet.Command.wSubCmdID};
+        heard.push_back(command);
+        if (command == Command{MDM_GR_USER, SUB_GR_USER_COME} &&
+            packet.Payload.size() == sizeof(tagPhoneUserInfoHead)) {
+            tagPhoneUserInfoHead head;
+            std::memcpy(&head, packet.Payload.data(), sizeof(head));
+            bOwnUser = bOwnUser || head.dwUserID == player.dwUserID;
+        }
+        return command == Command{MDM_GR_LOGON, SUB_GR_LOGON_FINISH};
+    }));
+    const auto at = [&](Command command) {
+        return std::find(heard.begin(), heard.end(), command) - heard.begin();
+    };
+    const Command order[] = {
+        {MDM_GR_LOGON, SUB_GR_LOGON_SUCCESS}, {MDM_GR_INFO, SUB_GR_SERVER_INFO},
+        {MDM_GR_INFO, SUB_GR_CONFIG_FINISH},  {MDM_GR_USER, SUB_GR_USER_COME},
+        {MDM_GR_STATUS, SUB_GR_TABLE_INFO},   {MDM_GR_LOGON, SUB_GR_LOGON_FINISH},
+    };
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(at(order[i - 1]), at(order[i]));
+    }
+    EXPECT_EQ(at(order[std::size(order) - 1]), static_cast<long>(heard.size()) - 1);
+    EXPECT_TRUE(bOwnUser);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RoomLogonTest,
