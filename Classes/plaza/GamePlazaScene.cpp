@@ -60,8 +60,47 @@ void GamePlazaScene::addScreen() {
     m_pNextItem->setPosition(win.width - 20, win.height / 2);
     tw::Menu* menu = tw::Menu::create({back, m_pPreviousItem, m_pNextItem});
     menu->setPosition(0, 0);
-    menu->setKeyboardEnabled(true, back);
     addChild(menu, 1);
+    m_keyRing.setBackItem(back);
+    m_keyRing.setFocusMoved([this](tw::MenuItem* item) { showPageOfRoom(item); });
+}
+
+void GamePlazaScene::onEnter() {
+    tw::Layer::onEnter();
+    tw::Director::getInstance()->getKeyDispatcher()->addDelegate(this, tw::Menu::kHandlerPriority);
+}
+
+void GamePlazaScene::onExit() {
+    tw::Director::getInstance()->getKeyDispatcher()->removeDelegate(this);
+    tw::Layer::onExit();
+}
+
+bool GamePlazaScene::keyPressed(const tw::KeyEvent& key) {
+    if (!isShownOnStage()) return false;
+    return m_keyRing.handle(key, roomItems());
+}
+
+std::vector<tw::MenuItem*> GamePlazaScene::roomItems() const {
+    std::vector<tw::MenuItem*> items;
+    for (ScrollLayer* page : m_pages) {
+        for (int j = 0; j < kTilesPerPage; ++j) {
+            auto* tile = dynamic_cast<SelectRoomLayer*>(page->getChildByTag(kTagFirstTile + j));
+            if (tile && tile->enterItem()) items.push_back(tile->enterItem());
+        }
+    }
+    return items;
+}
+
+void GamePlazaScene::showPageOfRoom(tw::MenuItem* item) {
+    ScrollView* view = scrollView();
+    if (!view) return;
+    for (int page = 0; page < view->pageCount(); ++page) {
+        for (tw::Node* node = item; node; node = node->getParent()) {
+            if (node != view->pageAt(page)) continue;
+            if (page != m_nPageIndex) view->goToPageNumber(page);
+            return;
+        }
+    }
 }
 
 void GamePlazaScene::update(float) {

@@ -1,5 +1,7 @@
 #include "Classes/plaza/ScrollView.h"
 
+#include <algorithm>
+
 #include "Classes/plaza/ScrollLayer.h"
 #include "Classes/plaza/ScrollViewDelegate.h"
 #include "engine/actions/Actions.h"
@@ -70,6 +72,12 @@ void ScrollView::goToPage() {
         {tw::MoveTo::create(kPageMoveSeconds,
                             tw::Point(-static_cast<float>(m_nCurrentPage) * m_fPageWidth, 0)),
          tw::CallFunc::create([this] { moveToPageEnded(); })}));
+}
+
+void ScrollView::goToPageNumber(int index) {
+    if (m_pages.empty()) return;
+    m_nCurrentPage = std::clamp(index, 0, pageCount() - 1);
+    goToPage();
 }
 
 void ScrollView::goToNextPage() {

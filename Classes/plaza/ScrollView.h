@@ -25,6 +25,8 @@ class ScrollView : public tw::Layer {
     // Places the page after the others and makes it a child.
     void addPage(ScrollLayer* page);
     void goToPage();
+    // Glides to page `index` (kept within the pages).
+    void goToPageNumber(int index);
     void goToNextPage();
     void goToPreviousPage();
     void moveToPageEnded();

@@ -34,12 +34,12 @@ bool SelectRoomLayer::initWithServer(const tw::Rect& rect, GameServerInfo* serve
     setTouchEnabled(true);
     setContentSize(rect.size);
     setPosition(rect.origin);
-    tw::MenuItem* item =
+    m_pEnterItem =
         tw::MenuItemImage::create("placeview_back.png", "placeview_select.png",
                                   [this](tw::Ref* sender) { enterRoomCallback(sender); });
-    item->setAnchorPoint(tw::Point(0, 0));
-    item->setPosition(0, 0);
-    tw::Menu* menu = tw::Menu::create({item});
+    m_pEnterItem->setAnchorPoint(tw::Point(0, 0));
+    m_pEnterItem->setPosition(0, 0);
+    tw::Menu* menu = tw::Menu::create({m_pEnterItem});
     menu->setPosition(0, 0);
     addChild(menu, -1);
     addChild(whiteLabel(std::string(fieldText(server->szServerName, sizeof server->szServerName)),

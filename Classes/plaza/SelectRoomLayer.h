@@ -4,6 +4,7 @@
 #include "engine/nodes/Layer.h"
 
 namespace tw {
+class MenuItem;
 class Ref;
 class Sprite;
 }  // namespace tw
@@ -32,11 +33,14 @@ class SelectRoomLayer : public tw::Layer {
 
     int loadState() const { return m_nLoadState; }
     tw::Sprite* loadMark() const { return m_pLoadMark; }
+    // The button over the whole tile.
+    tw::MenuItem* enterItem() const { return m_pEnterItem; }
     GameServerInfo* serverInfo() const { return m_server.get(); }
 
   private:
     tw::RefPtr<GameServerInfo> m_server;
     tw::Rect m_rect;
     int m_nLoadState = 0;
-    tw::Sprite* m_pLoadMark = nullptr;  // a child
+    tw::Sprite* m_pLoadMark = nullptr;     // a child
+    tw::MenuItem* m_pEnterItem = nullptr;  // a child of the tile's menu
 };

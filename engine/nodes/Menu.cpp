@@ -48,9 +48,7 @@ void Menu::removeChild(Node* child, bool cleanup) {
         m_selectedItem = nullptr;
         m_tracking = false;
     }
-    if (child == m_keyFocus) m_keyFocus = nullptr;
-    if (child == m_backItem) m_backItem = nullptr;
-    if (child == m_defaultItem) m_defaultItem = nullptr;
+    m_keyRing.forget(child);
     Node::removeChild(child, cleanup);
 }
 

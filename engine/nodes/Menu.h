@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/input/KeyDelegate.h"
+#include "engine/nodes/KeyFocusRing.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/MenuItem.h"
 
@@ -28,14 +29,13 @@ class Menu : public Layer, public KeyDelegate {
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
     MenuItem* selectedItem() const { return m_selectedItem; }
-    // Keys (once on stage): Tab, Down or Right move the focus to the next enabled item,
-    // Shift+Tab, Up or Left back; Return or Space presses the focused item, or without a
-    // focus the default item; Escape presses `backItem` when there is one. A modal menu (a
-    // dialog's) takes every key while it is shown.
+    // Keys (once on stage) move a focus ring over the enabled, visible items (KeyFocusRing);
+    // Escape presses `backItem` when there is one. A modal menu (a dialog's) takes every key
+    // while it is shown.
     void setKeyboardEnabled(bool enabled, MenuItem* backItem = nullptr, bool modal = false);
-    void setDefaultKeyItem(MenuItem* item) { m_defaultItem = item; }
+    void setDefaultKeyItem(MenuItem* item) { m_keyRing.setDefaultItem(item); }
     void setKeyPriority(int priority) { m_keyPriority = priority; }
-    MenuItem* keyFocusItem() const { return m_keyFocus; }
+    MenuItem* keyFocusItem() const { return m_keyRing.focus(); }
     bool keyPressed(const KeyEvent& key) override;
     void onEnter() override;
     void alignItemsVertically(float padding = 5);
@@ -53,17 +53,13 @@ class Menu : public Layer, public KeyDelegate {
     MenuItem* itemForTouch(Touch* touch) const;
     bool isShown() const;
     std::vector<MenuItem*> keyItems() const;
-    void moveKeyFocus(int step);
 
     bool m_enabled = true;
     bool m_tracking = false;
     MenuItem* m_selectedItem = nullptr;
     bool m_keyboard = false;
-    bool m_keyModal = false;
     int m_keyPriority = kHandlerPriority;
-    MenuItem* m_backItem = nullptr;  // children
-    MenuItem* m_defaultItem = nullptr;
-    MenuItem* m_keyFocus = nullptr;
+    KeyFocusRing m_keyRing;  // over children
 };
 
 }  // namespace tw

@@ -1,4 +1,5 @@
-// The room list: pages of four tiles, the arrows, the load marks and entering a room.
+// The room list: pages of four tiles, the arrows, the load marks, entering a room by touch
+// and by keys.
 #include "Classes/platform/PlatformEvents.h"
 #include "Classes/platform/ServerOnLineCount.h"
 #include "Classes/plaza/GamePlazaScene.h"
@@ -6,6 +7,7 @@
 #include "Classes/plaza/ScrollView.h"
 #include "Classes/plaza/SelectRoomLayer.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/nodes/KeyFocusMark.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "tests/plaza/PlazaTestSupport.h"
@@ -131,6 +133,67 @@ TEST_F(GamePlazaSceneTest, TouchingATileEntersItsRoomWithoutATransition) {
     EXPECT_EQ(jobs.entries[0].job.target, TargetRoomServer);
     EXPECT_EQ(jobs.entries[0].job.server, second->serverInfo());
     EXPECT_EQ(tw::Director::getInstance()->getRunningScene(), jobs.entries[0].scene);
+}
+
+// Which room wears the focus mark (-1: none); one at most may.
+int markedRoom(GamePlazaScene* plaza) {
+    int marked = -1;
+    const std::vector<tw::MenuItem*> rooms = plaza->roomItems();
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+        for (tw::Node* child : rooms[i]->getChildren()) {
+            if (!dynamic_cast<tw::KeyFocusMark*>(child)) continue;
+            EXPECT_EQ(marked, -1) << "two rooms marked";
+            marked = static_cast<int>(i);
+        }
+    }
+    return marked;
+}
+
+TEST_F(GamePlazaSceneTest, KeysGoRoundTheRoomsOfEveryPageAndReturnEntersTheFocusedOne) {
+    GamePlazaScene* plaza = open(5);
+    struct Step {
+        tw::KeyCode code;
+        bool shift;
+        int room;  // focused afterwards, in list order
+        int page;  // shown afterwards
+    };
+    const Step steps[] = {
+        {tw::KeyCode::Tab, false, 0, 0},  {tw::KeyCode::Right, false, 1, 0},
+        {tw::KeyCode::Down, false, 2, 0}, {tw::KeyCode::Tab, false, 3, 0},
+        {tw::KeyCode::Tab, false, 4, 1},  {tw::KeyCode::Tab, false, 0, 0},
+        {tw::KeyCode::Tab, true, 4, 1},   {tw::KeyCode::Up, false, 3, 0},
+        {tw::KeyCode::Left, false, 2, 0},
+    };
+    for (const Step& step : steps) {
+        harness.pressKey(step.code, step.shift);
+        harness.advance(0.25);
+        const std::string key = tw::nameOfKey(tw::KeyEvent{step.code, step.shift});
+        EXPECT_EQ(markedRoom(plaza), step.room) << key;
+        EXPECT_EQ(plaza->keyFocusItem(), plaza->roomItems()[step.room]) << key;
+        EXPECT_EQ(plaza->scrollView()->currentPage(), step.page) << key;
+        EXPECT_EQ(plaza->pageIndex(), step.page) << key << ": the arrows follow";
+    }
+    EXPECT_TRUE(jobs.entries.empty()) << "moving enters nothing";
+    harness.pressKey(tw::KeyCode::Return);
+    ASSERT_EQ(jobs.entries.size(), 1u);
+    EXPECT_EQ(jobs.entries[0].job.target, TargetRoomServer);
+    EXPECT_EQ(jobs.entries[0].job.server, tile(plaza, 0, 2)->serverInfo());
+    EXPECT_EQ(harness.backend().recordedKeys().size(), std::size(steps) + 1)
+        << "every key came through the backend";
+}
+
+TEST_F(GamePlazaSceneTest, EscapeGoesBackAndAnEmptyListTakesKeysSafely) {
+    GamePlazaScene* plaza = open(0);
+    for (tw::KeyCode code : {tw::KeyCode::Tab, tw::KeyCode::Down, tw::KeyCode::Return}) {
+        harness.pressKey(code);
+    }
+    EXPECT_EQ(plaza->keyFocusItem(), nullptr);
+    EXPECT_TRUE(jobs.entries.empty());
+    harness.pressKey(tw::KeyCode::Escape);
+    harness.frame();
+    EXPECT_EQ(tw::Director::getInstance()->getRunningScene(), root);
+    harness.pressKey(tw::KeyCode::Tab);
+    EXPECT_TRUE(jobs.entries.empty()) << "the list, gone, answers no key";
 }
 
 }  // namespace

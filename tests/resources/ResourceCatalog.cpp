@@ -50,6 +50,7 @@ const PictureEntry kPictures[] = {
     {"dsic_icon.png", {8, 1, 14.5, 17}},
     {"face_normal.png", {8, 12, 32, 32}},
     {"fangpao.png"},
+    {"focus_corner.png"},
     {"gamepartial-background.png", {1, 1, 480, 320}},
     {"gang_action.png", {8, 1, 128, 128}},
     {"gang_icon.png"},

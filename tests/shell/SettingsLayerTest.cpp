@@ -320,4 +320,24 @@ TEST_F(SettingsLayerTest, OverlayKeysTickABoxAndEscapeClosesAndSaves) {
     EXPECT_TRUE(panel->isPowerOn()) << "a closed overlay answers no key";
 }
 
+TEST_F(SettingsLayerTest, AFocusedBoxKeepsShowingItsOwnTick) {
+    settings().setBoolForKey(SettingKeys::kIsPower, true);
+    settings().setBoolForKey(SettingKeys::kIsChinese, true);
+    showPanel(false);
+    struct Box {
+        BoxCorner corner;
+        bool ticked;
+    };
+    const Box boxes[] = {{kPiano, true},    {kVibration, false},     {kMandarin, true},
+                         {kDialect, false}, {kNormalComputer, true}, {kStrongComputer, false},
+                         {kWaitHints, true}};
+    for (std::size_t tab = 1; tab <= std::size(boxes); ++tab) {
+        harness.pressKey(tw::KeyCode::Tab);
+        for (const Box& box : boxes) {
+            EXPECT_EQ(ticked(box.corner), box.ticked)
+                << "box at " << box.corner.x << "," << box.corner.y << " after " << tab << " Tabs";
+        }
+    }
+}
+
 }  // namespace

@@ -209,14 +209,43 @@ void drawKeyCap(const Output& out, const std::string& name, double w, double h) 
     canvas.save(out.path(name));
 }
 
+// The keyboard focus mark's upper left corner (the game mirrors it for the other three):
+// a thick gold bracket with a dark rim and a soft shadow, plain to see on the felt, the wood
+// of the buttons and the ivory of the check boxes alike.
+void drawFocusCorner(const Output& out) {
+    Canvas canvas(16, 16);
+    cairo_t* cr = canvas.cr();
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    auto bracket = [cr](double dx, double dy) {
+        cairo_move_to(cr, 3 + dx, 14 + dy);
+        cairo_line_to(cr, 3 + dx, 3 + dy);
+        cairo_line_to(cr, 14 + dx, 3 + dy);
+    };
+    const struct {
+        double offset, width;
+        Color colour;
+    } strokes[] = {{0.8, 5.4, {0, 0, 0, 0.35}},
+                   {0, 5.4, goldDark.darker(0.35)},
+                   {0, 3.4, gold.lighter(0.25)},
+                   {-0.5, 1.0, white}};
+    for (const auto& s : strokes) {
+        bracket(s.offset, s.offset);
+        setColor(cr, s.colour);
+        cairo_set_line_width(cr, s.width);
+        cairo_stroke(cr);
+    }
+    canvas.save(out.path("focus_corner.png"));
+}
+
 // The wait hint strip's plate (drawn for the tallest strip: a caption and five rows of two
-// waits) and the
-// keyboard's help panel with its key caps.
+// waits), the keyboard's help panel with its key caps and the focus mark.
 void makeHintAndKeyPanels(const Output& out) {
     drawPanel(out, "waithint_back.png", 60, 132, Color::hex(0x000000, 0.6), 8);
     drawPanel(out, "keyhelp_back.png", 400, 270, night, 16);
     drawKeyCap(out, "keycap_icon.png", 30, 20);
     drawKeyCap(out, "keycap_wide.png", 62, 20);
+    drawFocusCorner(out);
 }
 
 void makeFormParts(const Output& out) {
