@@ -9,6 +9,7 @@
 #include "Classes/shell/GameApplication.h"
 #include "Classes/table/GameEndInfo.h"
 #include "Classes/table/GameProtocol.h"
+#include "Classes/view/SparrowCardControl.h"
 #include "Classes/view/SparrowCardLayer.h"
 #include "Classes/view/UserFaceInfo.h"
 #include "Classes/widgets/GetScaleX.h"
@@ -25,9 +26,11 @@ namespace {
 // Above the table layer (4) and the panels (5), as the game scenes lay out their title bar.
 constexpr int kTitleBarZ = 8;
 constexpr const char* kPlayKey = "replay-play";
-constexpr float kVerdictY = 222;
-constexpr float kCaptionY = 202;
-constexpr float kStepY = 184;
+// Below the wall count (its plate reaches down to y 225) and between the side seats' piles.
+constexpr float kVerdictY = 211;
+constexpr float kCaptionY = 193;
+constexpr float kStepY = 176;
+constexpr float kCaptionMaxWidth = 220;
 const tw::Color3B kVerdictColour{255, 214, 102};
 const tw::Color3B kMismatchColour{255, 96, 80};
 
@@ -139,7 +142,11 @@ void HandReplayLayer::addScreen() {
     m_captionLabel = addLabel(this, "", 14, {win.width / 2, kCaptionY}, {0.5f, 0.5f}, 9);
     m_stepLabel = addLabel(this, "", 11, {win.width / 2, kStepY}, {0.5f, 0.5f}, 9);
     m_tableLayer = tw::RefPtr<SparrowCardLayer>(SparrowCardLayer::cardLayer());
-    if (m_tableLayer) addChild(m_tableLayer.get(), 4);
+    if (!m_tableLayer) return;
+    addChild(m_tableLayer.get(), 4);
+    // Knowing every tile, the replay shows the side seats' draws as well.
+    m_tableLayer->leftDisplay()->setDrawnTileShown(m_bOpen);
+    m_tableLayer->rightDisplay()->setDrawnTileShown(m_bOpen);
 }
 
 void HandReplayLayer::makePlayers() {
@@ -202,6 +209,9 @@ void HandReplayLayer::show(int nStep) {
     m_tableLayer->tw::Layer::setTouchEnabled(false);
     m_caption = table.gameEnd() ? resultText() : table.lastAction();
     m_captionLabel->setString(m_caption);
+    // A long result line (long names) is drawn smaller rather than over the piles.
+    const float width = m_captionLabel->getContentSize().width;
+    m_captionLabel->setScale(width > kCaptionMaxWidth ? kCaptionMaxWidth / width : 1.0f);
     showProgress();
 }
 

@@ -17,6 +17,19 @@ WORD chairToThrow(const ReplayTable& table) {
     return INVALID_CHAIR;
 }
 
+// A chair's known tiles as the screen lays them: sorted, with a fresh draw moved last, where
+// the screen stands the drawn tile apart.
+std::vector<BYTE> shownHand(const ReplayTable& table, WORD wChairID) {
+    std::vector<BYTE> hand = table.chair(wChairID).hand;
+    const BYTE cbDrawn = table.drawnTile(wChairID);
+    if (cbDrawn == 0 || chairToThrow(table) != wChairID) return hand;
+    const auto drawn = std::find(hand.begin(), hand.end(), cbDrawn);
+    if (drawn == hand.end()) return hand;
+    hand.erase(drawn);
+    hand.push_back(cbDrawn);
+    return hand;
+}
+
 _CMD_WeaveItem wireMeld(const ReplayTable::Meld& meld) {
     _CMD_WeaveItem item{};
     item.cbWeaveKind = meld.cbKind;
@@ -45,10 +58,10 @@ void fillChair(const ReplayTable& table, WORD wChairID, bool bOpen, GameStatusPl
     }
     if (!bOpen || chair.nHidden > 0) return;
     status.cbMingFlag[wChairID] = 1;
+    const std::vector<BYTE> hand = shownHand(table, wChairID);
     status.cbMingCardCount[wChairID] =
-        static_cast<BYTE>(std::min<std::size_t>(chair.hand.size(), MAX_COUNT));
-    std::copy_n(chair.hand.begin(), status.cbMingCardCount[wChairID],
-                status.cbMingCardData[wChairID]);
+        static_cast<BYTE>(std::min<std::size_t>(hand.size(), MAX_COUNT));
+    std::copy_n(hand.begin(), status.cbMingCardCount[wChairID], status.cbMingCardData[wChairID]);
 }
 
 }  // namespace
@@ -64,8 +77,8 @@ tw::RefPtr<GameStatusPlay> replayStatus(const ReplayTable& table, bool opened) {
         const bool bOpen = table.chair(wChairID).bDeclared || (opened && !bOwn);
         fillChair(table, wChairID, bOpen, *status);
     }
-    const ReplayTable::Chair& own = table.chair(table.ownChair());
-    status->cbCardCount = static_cast<BYTE>(std::min<std::size_t>(own.hand.size(), MAX_COUNT));
-    std::copy_n(own.hand.begin(), status->cbCardCount, status->cbCardData);
+    const std::vector<BYTE> own = shownHand(table, table.ownChair());
+    status->cbCardCount = static_cast<BYTE>(std::min<std::size_t>(own.size(), MAX_COUNT));
+    std::copy_n(own.begin(), status->cbCardCount, status->cbCardData);
     return status;
 }

@@ -33,6 +33,11 @@ std::string ReplayTable::apply(const HandRecord::Message& message) {
         message.wSubCmdID == SUB_S_OPERATE_RESULT) {
         m_wLastDiscardUser = INVALID_CHAIR;
     }
+    // A new hand, a discard or a claim leaves no fresh draw in anyone's hand.
+    if (message.wSubCmdID == SUB_S_GAME_START || message.wSubCmdID == SUB_S_OUT_CARD ||
+        message.wSubCmdID == SUB_S_OPERATE_RESULT) {
+        m_wDrawUser = INVALID_CHAIR;
+    }
     switch (message.wSubCmdID) {
         case SUB_S_GAME_START:
             return start(message);
@@ -141,6 +146,8 @@ std::string ReplayTable::draw(const HandRecord::Message& message) {
     m_nDraws++;
     m_cbLeftCardCount--;
     m_wActingUser = card.wSendCardUser;
+    m_wDrawUser = card.wSendCardUser;
+    m_cbDrawnTile = cbTile;
     addTo(card.wSendCardUser, cbTile);
     m_lastAction = chairName(card.wSendCardUser) + " 摸牌" + (card.bTail ? "(杠后)" : "") +
                    (cbTile != 0 ? " " + tileName(cbTile) : "");

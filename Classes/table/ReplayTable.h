@@ -47,6 +47,9 @@ class ReplayTable {
     // (INVALID_CHAIR when none): the screen marks that tile.
     WORD lastDiscardUser() const { return m_wLastDiscardUser; }
     const std::optional<CMD_S_GameEnd>& gameEnd() const { return m_gameEnd; }
+    // The tile the chair drew last, while it has not yet thrown or claimed since and no
+    // other chair has; 0 when that is not so or this view does not know the tile.
+    BYTE drawnTile(WORD wChairID) const { return wChairID == m_wDrawUser ? m_cbDrawnTile : 0; }
     // What the last message did, for a caption ("1号位 打出 15").
     const std::string& lastAction() const { return m_lastAction; }
 
@@ -70,6 +73,8 @@ class ReplayTable {
     WORD m_wBankerUser = INVALID_CHAIR;
     WORD m_wActingUser = INVALID_CHAIR;
     WORD m_wLastDiscardUser = INVALID_CHAIR;
+    WORD m_wDrawUser = INVALID_CHAIR;
+    BYTE m_cbDrawnTile = 0;
     BYTE m_cbLeftCardCount = MAX_REPERTORY;
     unsigned m_nDraws = 0;
     bool m_bStarted = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "Classes/view/CardSprite.h"
 #include "Classes/view/CardValueList.h"
@@ -325,7 +326,8 @@ void SparrowCardControl::arrangementCardsOfAndroid() {
     for (int k = 0; k < n; ++k) {
         CardSprite* tile = tiles[k];
         const float w = tile->tileSize().width;
-        const float step = static_cast<int>(tile->tileSize().height - cut);
+        float step = static_cast<int>(tile->tileSize().height - cut);
+        if (m_bHandOpen) step = fittedOpenStep(tile->tileSize().height, step);
         float along = k * step + m_fHandOffset;
         if (k + 1 >= m_fHandLimit) along += kDrawnGap;
         if (right) {
@@ -336,6 +338,16 @@ void SparrowCardControl::arrangementCardsOfAndroid() {
             tile->setPosition(m_bHandOpen ? 1 : kLeftClosedX, win.height - along);
         }
     }
+}
+
+// With its fresh draw face up too, a side seat's open hand is a whole tile longer: the tiles
+// close up as far as needed for the draw to end inside the window (the right seat's column
+// runs up from its foot, the left one's down from its top).
+float SparrowCardControl::fittedOpenStep(float tileHeight, float step) const {
+    if (!m_bDrawnTileShown || m_fHandLimit < 2) return step;
+    const float foot = m_userType == SPARROW_USER_RIGHT ? tileHeight : 0;
+    const float room = winSize().height - m_fHandOffset - kDrawnGap - foot;
+    return std::min(step, std::floor(room / (m_fHandLimit - 1)));
 }
 
 // ---- whole hand -------------------------------------------------------------------------
@@ -384,20 +396,23 @@ void SparrowCardControl::addHandTile(int k, std::uint8_t card, bool isOpen, int)
         return;
     }
     const bool right = m_userType == SPARROW_USER_RIGHT;
-    const bool faceUp = isOpen && !drawn;
+    const bool faceUp = isOpen && (!drawn || m_bDrawnTileShown);
+    if (faceUp) sheet = m_openHandSheet;
     tile = faceUp ? CardSprite::spriteWithCard(card, m_openHandSheet, false)
                   : CardSprite::androidWithTexture(m_handSheet->getTexture());
     if (!tile) return;
     const float w = tile->tileSize().width;
     const float h = tile->tileSize().height;
-    const float step = static_cast<int>(h - (faceUp ? kOpenSideCut : kClosedSideCut));
+    const float cut = faceUp ? kOpenSideCut : kClosedSideCut;
+    float step = static_cast<int>(h - cut);
+    if (faceUp) step = fittedOpenStep(h, step);
     float along = k * step + m_fHandOffset;
     if (drawn) {
         along += kDrawnGap;
         if (isOpen && lastOpened) {
             const float lastAlong =
                 right ? lastOpened->getPosition().y : win.height - lastOpened->getPosition().y;
-            along = lastAlong + (h - kClosedSideCut) + kDrawnGap;
+            along = lastAlong + step + kDrawnGap;
         }
     }
     float x = right ? win.width - kRightClosedX : kLeftClosedX;

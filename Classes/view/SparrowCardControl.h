@@ -95,9 +95,14 @@ class SparrowCardControl : public tw::Ref {
     int meldCount() const { return m_nMeldCount; }
     bool isHandOpen() const { return m_bHandOpen; }
     void setHandOpen(bool open) { m_bHandOpen = open; }
+    // Whether a side seat's open hand shows its fresh draw face up too. At a live table an
+    // opened hand's draw stays hidden; a replay that knows every tile shows it.
+    void setDrawnTileShown(bool shown) { m_bDrawnTileShown = shown; }
 
   private:
     bool isOwn() const { return m_userType == SPARROW_USER_OWN; }
+    // The step between a side seat's open tiles, closed up when its draw is shown too.
+    float fittedOpenStep(float tileHeight, float step) const;
     void tilesChanged();
     float initialHandOffset() const;
     static CardSprite* lastSlotTile(tw::SpriteBatchNode* sheet);
@@ -138,4 +143,5 @@ class SparrowCardControl : public tw::Ref {
     bool m_bCanDiscard = false;
     int m_nMeldCount = 0;
     bool m_bHandOpen = false;
+    bool m_bDrawnTileShown = false;
 };

@@ -6,6 +6,7 @@
 #include "Classes/scenes/HandHistoryLayer.h"
 #include "Classes/scenes/HandReplayLayer.h"
 #include "Classes/table/GameProtocol.h"
+#include "Classes/view/CardSprite.h"
 #include "Classes/view/SparrowCardControl.h"
 #include "Classes/view/SparrowCardLayer.h"
 #include "engine/nodes/Scene.h"
@@ -15,6 +16,23 @@
 #include "tests/scenes/SimulatedHand.h"
 
 namespace {
+
+// The value of the tile that stands last in a seat's hand (where a fresh draw stands apart),
+// open or not: rightmost at the bottom, topmost on the right, lowest on the left.
+std::uint8_t lastTileOf(const SparrowCardControl* seat, int viewSeat) {
+    const CardSprite* last = nullptr;
+    auto along = [viewSeat](const CardSprite* tile) {
+        const tw::Point at = tile->getPosition();
+        return viewSeat == SPARROW_USER_OWN ? at.x : viewSeat == SPARROW_USER_RIGHT ? at.y : -at.y;
+    };
+    for (const tw::SpriteBatchNode* sheet : {seat->openHandSheet(), seat->handSheet()}) {
+        for (const tw::Node* node : sheet->getChildren()) {
+            const auto* tile = dynamic_cast<const CardSprite*>(node);
+            if (tile && (!last || along(tile) > along(last))) last = tile;
+        }
+    }
+    return last ? last->cardValue() : 0;
+}
 
 // Replays of recorded hands on the headless table screen.
 class HandReplayLayerTest : public HeadlessSceneTest {
@@ -44,11 +62,15 @@ class HandReplayLayerTest : public HeadlessSceneTest {
                 chair.hand.size() + static_cast<std::size_t>(chair.nHidden));
             EXPECT_EQ(seat->meldSheet()->getChildrenCount(), nMeldTiles);
             EXPECT_EQ(seat->discardSheet()->getChildrenCount(), chair.discards.size());
-            // Every hand lies open; a side seat's fresh draw stands apart, as the caption
-            // names it.
+            // Every hand lies open, a side seat's fresh draw as well: face up, standing
+            // apart as the hand's last tile, the tile the caption names.
             if (replay->isOpen() && wChairID != table.ownChair()) {
-                const bool bDrawn = chair.hand.size() == 14 - 3 * chair.melds.size();
-                EXPECT_EQ(seat->handSheet()->getChildrenCount(), bDrawn ? 1u : 0u);
+                EXPECT_EQ(seat->handSheet()->getChildrenCount(), 0u) << "a tile face down";
+            }
+            const BYTE cbDrawn = table.drawnTile(wChairID);
+            if (cbDrawn != 0 && !table.gameEnd()) {
+                EXPECT_EQ(lastTileOf(seat, layer->convertUserChirdId(wChairID)), cbDrawn)
+                    << "the draw stands last";
             }
         }
         EXPECT_EQ(layer->heapCount(), table.leftCardCount());

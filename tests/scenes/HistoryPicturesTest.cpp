@@ -89,6 +89,13 @@ TEST_F(HistoryPicturesTest, TheListAndReplaysOfAnOfflineAndAnOnlineHand) {
     ASSERT_NE(replay, nullptr);
     for (int n = 0; n < 24; ++n) replay->stepForward();
     capture(dir / "replay-open.png");
+    // A fresh draw of each side seat, face up as every tile is known.
+    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+        if (wChairID == offline.wOwnChair) continue;
+        while (replay->step() + 1 < replay->stepCount() && replay->shown().drawnTile(wChairID) == 0)
+            replay->stepForward();
+        capture(dir / ("replay-draw-chair" + std::to_string(wChairID) + ".png"));
+    }
     while (replay->step() + 1 < replay->stepCount()) replay->stepForward();
     capture(dir / "replay-end.png");
 
