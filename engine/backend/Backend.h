@@ -118,6 +118,9 @@ class Backend {
     // Keyboard text input on or off (a text field has the focus); `area` in design points.
     virtual void startTextInput(const Rect& area) = 0;
     virtual void stopTextInput() = 0;
+    // The height in design points of the on-screen keyboard that text input brings up over
+    // the foot of the window; 0 where the keyboard is a real one, as on a desktop.
+    virtual float screenKeyboardHeight() const = 0;
 
     virtual void beginFrame(Color4B clearColor) = 0;
     virtual void drawQuad(const QuadCommand& quad) = 0;

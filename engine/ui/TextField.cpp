@@ -10,7 +10,6 @@ namespace tw {
 namespace {
 
 TextField* g_focused = nullptr;
-constexpr float kKeyboardHeight = 162;  // a landscape soft keyboard, in points
 
 // Number of UTF-8 characters in `text`.
 std::size_t characterCount(const std::string& text) {
@@ -105,7 +104,9 @@ bool TextField::isAttached() const { return g_focused == this; }
 TextField* TextField::focused() { return g_focused; }
 
 Rect TextField::keyboardRect() {
-    return Rect(0, 0, Director::getInstance()->getWinSize().width, kKeyboardHeight);
+    Director* director = Director::getInstance();
+    const Backend* backend = director->getBackend();
+    return Rect(0, 0, director->getWinSize().width, backend ? backend->screenKeyboardHeight() : 0);
 }
 
 bool TextField::attachWithIME() {

@@ -60,7 +60,8 @@ class TextField : public Layer {
     const std::string& getComposition() const { return m_composition; }
     void returnPressed();
 
-    // The keyboard's rectangle while shown: the lower part of the window.
+    // The on-screen keyboard's rectangle while shown: the foot of the window, or empty where
+    // the backend has no such keyboard.
     static Rect keyboardRect();
     // The field that has the keyboard, if any; typed input goes to it.
     static TextField* focused();

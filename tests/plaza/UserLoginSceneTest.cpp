@@ -149,4 +149,25 @@ TEST_F(UserLoginSceneTest, TheMainMenusNetworkGameItemOpensTheLoginScreen) {
     MainSysMenu::setNetworkGameScene(nullptr);
 }
 
+// With a real keyboard (a desktop) nothing covers the fields, so none is lifted: the masked
+// password stays on its plate.
+TEST_F(UserLoginSceneTest, WithoutAnOnScreenKeyboardTheMaskedPasswordStaysOnItsPlate) {
+    harness.backend().setScreenKeyboardHeight(0);
+    UserLoginScene* login = open();
+    type(login->passwordField(), "secret");
+    ASSERT_TRUE(login->passwordField()->textField()->isAttached());
+    harness.frame();
+    const tw::DrawRecord* stars = nullptr;
+    for (const tw::DrawRecord& record : harness.drawList()) {
+        if (record.text == "******") stars = &record;
+    }
+    ASSERT_NE(stars, nullptr);
+    const std::vector<tw::DrawRecord> plates = harness.drawnWithTexture("textfield_back.png");
+    ASSERT_EQ(plates.size(), 2u);
+    const float lowerPlate =
+        std::min(plates[0].destination.getMidY(), plates[1].destination.getMidY());
+    EXPECT_NEAR(stars->destination.getMidY(), lowerPlate, 3)
+        << "the field was lifted off its plate";
+}
+
 }  // namespace

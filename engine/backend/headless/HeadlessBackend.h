@@ -66,6 +66,9 @@ class HeadlessBackend : public Backend {
     void pollEvents(InputEvents& events) override;
     void startTextInput(const Rect& /*area*/) override { m_textInput = true; }
     void stopTextInput() override { m_textInput = false; }
+    // A touch device's keyboard unless a test sets another height (0: a desktop's).
+    float screenKeyboardHeight() const override { return m_screenKeyboardHeight; }
+    void setScreenKeyboardHeight(float height) { m_screenKeyboardHeight = height; }
 
     void beginFrame(Color4B clearColor) override;
     void drawQuad(const QuadCommand& quad) override;
@@ -133,6 +136,7 @@ class HeadlessBackend : public Backend {
     std::vector<KeyRecord> m_recordedKeys;
     std::deque<KeyRecord> m_replay;
     bool m_textInput = false;
+    float m_screenKeyboardHeight = 162;
     std::vector<DrawRecord> m_frame;
     std::vector<DrawRecord> m_lastFrame;
     std::vector<AudioRecord> m_audio;

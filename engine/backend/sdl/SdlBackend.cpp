@@ -323,6 +323,12 @@ void SdlBackend::stopTextInput() {
     if (m_mode == Mode::Window) SDL_StopTextInput();
 }
 
+// A landscape phone keyboard where SDL has one to show; none offscreen or on a desktop.
+float SdlBackend::screenKeyboardHeight() const {
+    constexpr float kPhoneKeyboardHeight = 162;
+    return m_mode == Mode::Window && SDL_HasScreenKeyboardSupport() ? kPhoneKeyboardHeight : 0;
+}
+
 void SdlBackend::beginFrame(Color4B clearColor) {
     Impl& impl = *m_impl;
     int width = m_pixelWidth, height = m_pixelHeight;

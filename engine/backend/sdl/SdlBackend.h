@@ -30,6 +30,7 @@ class SdlBackend final : public Backend {
     void pollEvents(InputEvents& events) override;
     void startTextInput(const Rect& area) override;
     void stopTextInput() override;
+    float screenKeyboardHeight() const override;
 
     void beginFrame(Color4B clearColor) override;
     void drawQuad(const QuadCommand& quad) override;
