@@ -20,6 +20,9 @@ namespace {
 
 constexpr float kFirstRowY = 246;
 constexpr float kRowSpacing = 28;
+// In the row menu the rows come first, for the keys as on the screen.
+constexpr int kRowZ = 0;
+constexpr int kArrowZ = 1;
 
 tw::Size winSize() { return tw::Director::getInstance()->getWinSize(); }
 
@@ -78,20 +81,35 @@ void HandHistoryLayer::addScreen() {
         none->setPosition(win.width / 2, win.height / 2);
         addChild(none, 1);
     }
-    auto* previous = tw::MenuItemImage::create("left_button_back.png", "left_button_select.png",
-                                               [this](tw::Ref*) { showPage(m_nPage - 1); });
-    previous->setPosition(24, win.height / 2);
-    auto* next = tw::MenuItemImage::create("right_button_back.png", "right_button_select.png",
-                                           [this](tw::Ref*) { showPage(m_nPage + 1); });
-    next->setPosition(win.width - 24, win.height / 2);
     auto* back =
         tw::MenuItemImage::create("backmeun_icon.png", "backmeun_select.png",
                                   [](tw::Ref*) { tw::Director::getInstance()->popScene(); });
     back->setPosition(40, win.height - 22);
-    tw::Menu* controls = tw::Menu::create({previous, next, back});
+    tw::Menu* controls = tw::Menu::create({back});
     controls->setPosition(0, 0);
     addChild(controls, 2);
+    addRowMenu(back);
 }
+
+// The rows and the page arrows are one menu, so the keys go down the rows and on to the
+// arrows; Escape goes back. The rows change with the page, the arrows stay.
+void HandHistoryLayer::addRowMenu(tw::MenuItem* back) {
+    const tw::Size win = winSize();
+    m_pPreviousItem = tw::MenuItemImage::create("left_button_back.png", "left_button_select.png",
+                                                [this](tw::Ref*) { showPage(m_nPage - 1); });
+    m_pPreviousItem->setPosition(24, win.height / 2);
+    m_pNextItem = tw::MenuItemImage::create("right_button_back.png", "right_button_select.png",
+                                            [this](tw::Ref*) { showPage(m_nPage + 1); });
+    m_pNextItem->setPosition(win.width - 24, win.height / 2);
+    m_rows = tw::Menu::create();
+    m_rows->addChild(m_pPreviousItem, kArrowZ);
+    m_rows->addChild(m_pNextItem, kArrowZ);
+    m_rows->setPosition(0, 0);
+    m_rows->setKeyboardEnabled(true, back);
+    addChild(m_rows, 2);
+}
+
+tw::MenuItem* HandHistoryLayer::keyFocusItem() const { return m_rows->keyFocusItem(); }
 
 int HandHistoryLayer::pageCount() const {
     return std::max(1, (static_cast<int>(m_entries.size()) + kRowsPerPage - 1) / kRowsPerPage);
@@ -99,9 +117,11 @@ int HandHistoryLayer::pageCount() const {
 
 void HandHistoryLayer::showPage(int nPage) {
     m_nPage = std::clamp(nPage, 0, pageCount() - 1);
-    if (m_rows) removeChild(m_rows, true);
+    for (tw::MenuItem* row : m_rowItems) m_rows->removeChild(row, true);
+    m_rowItems.clear();
+    m_pPreviousItem->setVisible(m_nPage > 0);
+    m_pNextItem->setVisible(m_nPage + 1 < pageCount());
     const tw::Size win = winSize();
-    m_rows = tw::Menu::create();
     const int nFirst = m_nPage * kRowsPerPage;
     const int nLast = std::min(static_cast<int>(m_entries.size()), nFirst + kRowsPerPage);
     for (int i = nFirst; i < nLast; ++i) {
@@ -114,10 +134,9 @@ void HandHistoryLayer::showPage(int nPage) {
         text->setColor(tw::kColorWhite);
         text->setPosition(row->getContentSize().width / 2, row->getContentSize().height / 2);
         row->addChild(text);
-        m_rows->addChild(row);
+        m_rows->addChild(row, kRowZ);
+        m_rowItems.push_back(row);
     }
-    m_rows->setPosition(0, 0);
-    addChild(m_rows, 2);
     m_pageLabel->setString(std::to_string(m_nPage + 1) + " / " + std::to_string(pageCount()));
 }
 

@@ -168,7 +168,8 @@ void HandReplayLayer::addPanels() {
     }
 }
 
-// The title bar's buttons: back, play or pause, forward and speed, and leaving.
+// The title bar's buttons: back, play or pause, forward and speed, and leaving; from the
+// keyboard Tab and the arrows go over them, Return presses, Escape leaves.
 void HandReplayLayer::addControls() {
     const tw::Size win = winSize();
     const float y = win.height - 20;
@@ -189,8 +190,10 @@ void HandReplayLayer::addControls() {
     tw::MenuItemImage* back = tw::MenuItemImage::create("back_icon.png", "back_select.png",
                                                         [this](tw::Ref*) { leave(); });
     back->setPosition(win.width - 25, 20);
-    menu->addChild(back);
+    // Last in the menu, so the keys reach it after the replay's own buttons.
+    menu->addChild(back, static_cast<int>(menu->getChildrenCount()));
     menu->setPosition(0, 0);
+    menu->setKeyboardEnabled(true, back);
     addChild(menu, kTitleBarZ + 1);
 }
 

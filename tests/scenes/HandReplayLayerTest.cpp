@@ -9,6 +9,7 @@
 #include "Classes/view/CardSprite.h"
 #include "Classes/view/SparrowCardControl.h"
 #include "Classes/view/SparrowCardLayer.h"
+#include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/scenes/Director.h"
@@ -181,6 +182,44 @@ TEST_F(HandReplayLayerTest, TheHistoryListsTheNewestHandsByPagesAndOpensARowsRep
     ASSERT_NE(replay, nullptr);
     EXPECT_GT(replay->stepCount(), 0);
     EXPECT_TRUE(replay->verdict().isFair());
+}
+
+TEST_F(HandReplayLayerTest, TheListAndItsReplayAreWorkedByKeys) {
+    for (std::uint64_t seed = 40; seed < 50; ++seed) {
+        ASSERT_TRUE(sharedHandHistory().add(simulatedHand(seed)));
+    }
+    tw::Scene* root = tw::Scene::create();
+    harness.runWithScene(root);
+    tw::Director::getInstance()->pushScene(HandHistoryLayer::scene());
+    harness.advance(1.0);
+    auto* list = dynamic_cast<HandHistoryLayer*>(
+        tw::Director::getInstance()->getRunningScene()->getChildren().front());
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->previousItem()->isVisible()) << "no page before the first";
+    for (int n = 0; n < HandHistoryLayer::kRowsPerPage + 1; ++n) harness.pressKey(tw::KeyCode::Tab);
+    EXPECT_EQ(list->keyFocusItem(), list->nextItem()) << "after the rows, the page arrow";
+    harness.pressKey(tw::KeyCode::Return);
+    EXPECT_EQ(list->page(), 1);
+    EXPECT_FALSE(list->nextItem()->isVisible()) << "no page after the last";
+    EXPECT_TRUE(list->previousItem()->isVisible());
+    harness.pressKey(tw::KeyCode::Down);
+    harness.pressKey(tw::KeyCode::Down);
+    harness.pressKey(tw::KeyCode::Return);  // the second row of the second page
+    harness.advance(1.0);
+    auto* replay = dynamic_cast<HandReplayLayer*>(
+        tw::Director::getInstance()->getRunningScene()->getChildren().front());
+    ASSERT_NE(replay, nullptr);
+    EXPECT_GT(replay->stepCount(), 0);
+    // 后退, 播放 (暂停 hidden), 前进.
+    for (int n = 0; n < 3; ++n) harness.pressKey(tw::KeyCode::Tab);
+    harness.pressKey(tw::KeyCode::Return);
+    EXPECT_EQ(replay->step(), 1);
+    harness.pressKey(tw::KeyCode::Escape);
+    harness.advance(1.0);
+    EXPECT_EQ(tw::Director::getInstance()->getRunningScene()->getChildren().front(), list);
+    harness.pressKey(tw::KeyCode::Escape);
+    harness.advance(1.0);
+    EXPECT_EQ(tw::Director::getInstance()->getRunningScene(), root);
 }
 
 }  // namespace
