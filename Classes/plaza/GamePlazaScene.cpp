@@ -60,7 +60,8 @@ void GamePlazaScene::addScreen() {
     m_pNextItem->setPosition(win.width - 20, win.height / 2);
     tw::Menu* menu = tw::Menu::create({back, m_pPreviousItem, m_pNextItem});
     menu->setPosition(0, 0);
-    addChild(menu, 1);
+    // Above the pages: the arrows reach over the outer tiles' edges.
+    addChild(menu, 2);
     m_keyRing.setBackItem(back);
     m_keyRing.setFocusMoved([this](tw::MenuItem* item) { showPageOfRoom(item); });
 }

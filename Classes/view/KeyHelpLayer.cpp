@@ -13,6 +13,9 @@ namespace {
 
 constexpr float kKeyGap = 4;
 constexpr float kRowHeight = 27;
+// The right column starts this far right of the middle, clear of the left column's widest
+// row (two caps and "打出提起的牌").
+constexpr float kRightColumnX = 25;
 const tw::Color3B kTitleColor{252, 251, 175};
 const tw::Color3B kKeyColor{40, 40, 40};
 
@@ -67,7 +70,7 @@ bool KeyHelpLayer::init() {
     }
     y = top;
     for (const HelpRow& row : kRightRows) {
-        addRow(row.keys, row.keyCount, row.meaning, win.width / 2 + 5, y);
+        addRow(row.keys, row.keyCount, row.meaning, win.width / 2 + kRightColumnX, y);
         y -= kRowHeight;
     }
     return true;

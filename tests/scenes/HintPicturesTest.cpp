@@ -8,6 +8,7 @@
 
 #include "Classes/scenes/LocalGameProcessCenter.h"
 #include "Classes/view/SparrowCardControl.h"
+#include "Classes/view/UserFaceInfo.h"
 #include "engine/backend/sdl/PngWriter.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Clock.h"
@@ -41,6 +42,10 @@ class HintPicturesTest : public HeadlessSceneTest {
         director->runWithScene(scene);
         advance(0.5);
         game->startMenu()->setVisible(false);
+        // The table is laid out by hand, not dealt: take the ready marks off as a deal does.
+        for (int chair = 0; chair < 3; ++chair) {
+            if (UserFaceInfo* panel = game->panelOfChair(chair)) panel->showUserReady(false);
+        }
         return true;
     }
 

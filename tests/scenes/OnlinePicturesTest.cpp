@@ -25,8 +25,8 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/TextureCache.h"
 #include "engine/scenes/Director.h"
-#include "tests/support/LoopbackServer.h"
 #include "tests/scenes/SceneTestSupport.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 
@@ -109,6 +109,14 @@ TEST_F(OnlinePicturesTest, TheRoomList) {
     show(GamePlazaScene::gameWithServerList(list.get()));
     run(0.5);
     capture("online-room-list.png");
+    // The key focus on the second room, then on the fifth, on the second page.
+    tw::KeyDispatcher* keys = tw::Director::getInstance()->getKeyDispatcher();
+    for (int n = 0; n < 2; ++n) keys->handle(tw::KeyEvent{tw::KeyCode::Tab, false});
+    run(0.5);
+    capture("online-room-list-focus.png");
+    for (int n = 0; n < 3; ++n) keys->handle(tw::KeyEvent{tw::KeyCode::Tab, false});
+    run(0.5);
+    capture("online-room-list-focus-page2.png");
 }
 
 TEST_F(OnlinePicturesTest, AnOnlineTableBeforeAndDuringAHand) {
