@@ -57,14 +57,21 @@ class OfflineGameTest : public OfflineMenuTest {
         }
         SparrowCardControl* own = table->ownDisplay();
         if (!own->canDiscard() || !table->isTouchEnabled() || table->isGangSelecting()) return;
+        CardSprite* last = lastTile(own);
+        if (!last || last->numberOfRunningActions() > 0) return;
+        tapCentreOf(last);
+        // The first tap may already have discarded it (a tile left raised): look again.
+        if (CardSprite* raised = lastTile(own); raised && raised->isActive()) tapCentreOf(raised);
+    }
+
+    // The own hand's tile in the highest slot.
+    static CardSprite* lastTile(SparrowCardControl* own) {
         CardSprite* last = nullptr;
         for (tw::Node* child : own->handSheet()->getChildren()) {
             auto* tile = dynamic_cast<CardSprite*>(child);
             if (tile && (!last || tile->slotIndex() > last->slotIndex())) last = tile;
         }
-        if (!last || last->numberOfRunningActions() > 0) return;
-        tapCentreOf(last);
-        tapCentreOf(last);
+        return last;
     }
 };
 

@@ -79,6 +79,21 @@ TEST_F(TableTouchTest, FirstTapRaisesSecondTapDiscards) {
     EXPECT_EQ(own()->discardSheet()->getChildrenCount(), 1u);
 }
 
+// Taps faster than frames: once the raised tile is discarded, the next taps land where it
+// stood (on its neighbour, or on nothing for the drawn tile) and discard nothing more.
+TEST_F(TableTouchTest, TapsFasterThanFramesDiscardOnceAndTouchNoTileThatIsGone) {
+    for (int slot : {4, 13}) {
+        dealHand(kPlainReadyHand);
+        sink.sent.clear();
+        tapTile(tileAt(slot));
+        const tw::Point raised = centreOf(tileAt(slot));
+        for (int n = 0; n < 3; ++n) harness.tap(raised.x, raised.y);
+        EXPECT_EQ(sink.sent.size(), 1u) << "slot " << slot;
+        EXPECT_EQ(hand().size(), 13u) << "slot " << slot;
+        harness.frame();
+    }
+}
+
 TEST_F(TableTouchTest, TappingAnotherTileMovesTheRaise) {
     dealHand(kPlainReadyHand);
     tapTile(tileAt(2));
