@@ -142,11 +142,7 @@ void HandReplayLayer::addScreen() {
     m_captionLabel = addLabel(this, "", 14, {win.width / 2, kCaptionY}, {0.5f, 0.5f}, 9);
     m_stepLabel = addLabel(this, "", 11, {win.width / 2, kStepY}, {0.5f, 0.5f}, 9);
     m_tableLayer = tw::RefPtr<SparrowCardLayer>(SparrowCardLayer::cardLayer());
-    if (!m_tableLayer) return;
-    addChild(m_tableLayer.get(), 4);
-    // Knowing every tile, the replay shows the side seats' draws as well.
-    m_tableLayer->leftDisplay()->setDrawnTileShown(m_bOpen);
-    m_tableLayer->rightDisplay()->setDrawnTileShown(m_bOpen);
+    if (m_tableLayer) addChild(m_tableLayer.get(), 4);
 }
 
 void HandReplayLayer::makePlayers() {
@@ -203,6 +199,11 @@ void HandReplayLayer::show(int nStep) {
     m_tableLayer->clearCardLayer();
     // The end opens every hand as the table does when a hand ends, the winning tile apart.
     const bool bOver = table.gameEnd().has_value();
+    // Knowing every tile, the replay shows the side seats' draws too; but not at the end,
+    // where the table lays the winning tile apart itself and a shown draw would stand twice.
+    for (SparrowCardControl* side : {m_tableLayer->leftDisplay(), m_tableLayer->rightDisplay()}) {
+        side->setDrawnTileShown(m_bOpen && !bOver);
+    }
     tw::RefPtr<GameStatusPlay> status = replayStatus(table, m_bOpen && !bOver);
     m_tableLayer->recoverySceneUnderUserOffLine(status.get());
     if (bOver) {

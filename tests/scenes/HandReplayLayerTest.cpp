@@ -101,6 +101,31 @@ TEST_F(HandReplayLayerTest, EveryMomentOfAReplayWithItsSeedIsOnTheTableScreenBot
     expectScreenShows(replay);
 }
 
+// At the end every hand lies open once with the winning tile apart: no seat shows more tiles
+// than a full hand, also where a side seat won by its own draw, which stood apart before.
+TEST_F(HandReplayLayerTest, AtTheEndNoSeatShowsMoreThanAFullHand) {
+    for (std::uint64_t seed = 60; seed < 70; ++seed) {
+        HandReplayLayer* replay = open(simulatedHand(seed));
+        ASSERT_NE(replay, nullptr);
+        while (replay->step() + 1 < replay->stepCount()) replay->stepForward();
+        ASSERT_TRUE(replay->shown().gameEnd().has_value());
+        SparrowCardLayer* layer = replay->tableLayer();
+        for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+            const SparrowCardControl* seat =
+                layer->displayOfViewSeat(layer->convertUserChirdId(wChairID));
+            std::size_t nKongs = 0;
+            for (const auto& meld : replay->shown().chair(wChairID).melds) {
+                nKongs += meld.cbKind == WIK_GANG ? 1 : 0;
+            }
+            EXPECT_LE(seat->handSheet()->getChildrenCount() +
+                          seat->openHandSheet()->getChildrenCount() +
+                          seat->meldSheet()->getChildrenCount(),
+                      14 + nKongs)
+                << "seed " << seed << ", chair " << wChairID;
+        }
+    }
+}
+
 TEST_F(HandReplayLayerTest, WithoutItsSeedAHandShowsTheOwnTilesOnlyUntilTheEnd) {
     HandRecord record = simulatedHand(32);
     record.seed.reset();
