@@ -1,11 +1,30 @@
 #include "Classes/rules/FairShuffle.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
 namespace {
 
 constexpr char kStreamLabel[] = "tilewright-shuffle";
+
+// What the rejection step needs for a bound d up to the deck size, without a division: the
+// largest multiple of d not above 2^32, and the 64-bit reciprocal with which a multiplication
+// gives w mod d exactly for every 32-bit w (remainder by direct computation, as Lemire, Kaser
+// and Kurz describe it).
+struct Divisor {
+    std::uint64_t limit;
+    std::uint64_t reciprocal;
+};
+
+constexpr auto kDivisors = [] {
+    std::array<Divisor, MAX_REPERTORY + 1> divisors{};
+    const std::uint64_t range = std::uint64_t{1} << 32;
+    for (std::uint64_t d = 1; d <= MAX_REPERTORY; ++d) {
+        divisors[d] = {range - range % d, ~std::uint64_t{0} / d + 1};
+    }
+    return divisors;
+}();
 
 // The SHA-256 blocks of one seed, read as big-endian 32-bit words.
 class ShuffleStream {
@@ -14,18 +33,22 @@ class ShuffleStream {
 
     std::uint32_t nextWord() {
         if (m_nextByte == m_block.size()) refill();
-        std::uint32_t word = 0;
-        for (int k = 0; k < 4; ++k) word = (word << 8) | m_block[m_nextByte++];
-        return word;
+        std::uint32_t word;
+        std::memcpy(&word, m_block.data() + m_nextByte, sizeof(word));
+        m_nextByte += sizeof(word);
+        return std::endian::native == std::endian::little ? __builtin_bswap32(word) : word;
     }
 
-    // Uniform in [0, bound) for 0 < bound: words that would bias the remainder are skipped.
+    // Uniform in [0, bound) for 0 < bound <= MAX_REPERTORY: words that would bias the
+    // remainder are skipped.
     std::uint32_t below(std::uint32_t bound) {
-        const std::uint64_t range = std::uint64_t{1} << 32;
-        const std::uint64_t limit = range - range % bound;
+        const Divisor& divisor = kDivisors[bound];
         for (;;) {
             const std::uint32_t word = nextWord();
-            if (word < limit) return word % bound;
+            if (word >= divisor.limit) continue;
+            const std::uint64_t fraction = divisor.reciprocal * word;
+            return static_cast<std::uint32_t>((static_cast<unsigned __int128>(fraction) * bound) >>
+                                              64);
         }
     }
 

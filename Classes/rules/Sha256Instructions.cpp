@@ -94,7 +94,7 @@ bool sha256WithInstructions(std::span<const std::uint8_t> bytes, std::uint8_t di
     std::uint32_t state[8];
     std::memcpy(state, kInitialState, sizeof(state));
     const std::size_t nWhole = bytes.size() / kBlockSize;
-    compressBlocks(state, bytes.data(), nWhole);
+    if (nWhole > 0) compressBlocks(state, bytes.data(), nWhole);
 
     std::uint8_t tail[2 * kBlockSize] = {};
     const std::size_t nRest = bytes.size() - nWhole * kBlockSize;
@@ -108,9 +108,8 @@ bool sha256WithInstructions(std::span<const std::uint8_t> bytes, std::uint8_t di
     compressBlocks(state, tail, nTailBlocks);
 
     for (int w = 0; w < 8; ++w) {
-        for (int k = 0; k < 4; ++k) {
-            digest[4 * w + k] = static_cast<std::uint8_t>(state[w] >> (24 - 8 * k));
-        }
+        const std::uint32_t uBigEndian = __builtin_bswap32(state[w]);
+        std::memcpy(digest + 4 * w, &uBigEndian, sizeof(uBigEndian));
     }
     return true;
 }
