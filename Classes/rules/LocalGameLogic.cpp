@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Classes/rules/CountMasks.h"
 #include "Classes/rules/HandShape.h"
 #include "Classes/rules/tagKindItem.h"
 #include "engine/core/Precondition.h"
@@ -76,15 +77,22 @@ BYTE LocalGameLogic::switchToCardIndex(const BYTE cbCardData[], BYTE cbCardCount
 
 BYTE LocalGameLogic::switchToCardData(const BYTE cbCardIndex[MAX_INDEX],
                                       BYTE cbCardData[MAX_COUNT]) const {
-    // A list that fits is written without a branch per kind: four copies of each kind's tile
-    // go down where the list has got to, which then moves on by the kind's count. Only one
-    // that would overflow goes tile by tile, to report where it stops.
+    // A list that fits is written kind by kind over the kinds held only: four copies of each
+    // kind's tile go down where the list has got to, which then moves on by the kind's count.
+    // Only one that would overflow goes tile by tile, to report where it stops.
+    const std::uint64_t uHeld = count_masks::nonZeroKinds(cbCardIndex);
     int nTotal = 0;
-    for (BYTE i = 0; i < MAX_INDEX; ++i) nTotal += cbCardIndex[i];
-    if (nTotal <= MAX_COUNT && *std::max_element(cbCardIndex, cbCardIndex + MAX_INDEX) <= 4) {
+    BYTE cbMost = 0;
+    for (std::uint64_t uKinds = uHeld; uKinds != 0; uKinds &= uKinds - 1) {
+        const BYTE cbCount = cbCardIndex[__builtin_ctzll(uKinds)];
+        nTotal += cbCount;
+        cbMost = std::max(cbMost, cbCount);
+    }
+    if (nTotal <= MAX_COUNT && cbMost <= 4) {
         BYTE cbList[MAX_COUNT + 4];
         int nAt = 0;
-        for (BYTE i = 0; i < MAX_INDEX; ++i) {
+        for (std::uint64_t uKinds = uHeld; uKinds != 0; uKinds &= uKinds - 1) {
+            const int i = __builtin_ctzll(uKinds);
             const std::uint32_t uFour = kCardOfIndex[i] * 0x01010101u;
             std::memcpy(cbList + nAt, &uFour, sizeof(uFour));
             nAt += cbCardIndex[i];

@@ -1,8 +1,10 @@
 #include "Classes/table/LocalGameAIProcess.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
+#include "Classes/rules/CountMasks.h"
 #include "Classes/table/GameListenCard.h"
 #include "Classes/table/GameMessages.h"
 #include "Classes/table/GameOperateNotify.h"
@@ -22,6 +24,40 @@ constexpr float kOutCardDelay = 3.0f;
 constexpr float kOwnTurnActionDelay = 1.5f;
 constexpr float kAnswerDelay = 2.0f;
 constexpr float kOutCardAfterClaimDelay = 2.0f;
+
+// What the elimination leaves of one numbered suit whose counts are 0, 1 or 2 (triplets
+// already set aside), for each of the 3^9 such suits by its base-3 key: walking the kinds in
+// order, a sequence from each kind that starts one, then its pair, set aside; bit v set where
+// a tile of kind v is left.
+constexpr int kEliminationKeys = 19683;
+
+constexpr auto kEliminationLeft = [] {
+    std::array<std::uint16_t, kEliminationKeys> left{};
+    for (int key = 0; key < kEliminationKeys; ++key) {
+        int nCount[9] = {};
+        for (int v = 0, rest = key; v < 9; ++v, rest /= 3) nCount[v] = rest % 3;
+        std::uint16_t uLeft = 0;
+        for (int v = 0; v < 9; ++v) {
+            if (v <= 6 && nCount[v] != 0 && nCount[v + 1] != 0 && nCount[v + 2] != 0) {
+                --nCount[v], --nCount[v + 1], --nCount[v + 2];
+            }
+            if (nCount[v] >= 2) nCount[v] = 0;
+            uLeft |= static_cast<std::uint16_t>((nCount[v] != 0) << v);
+        }
+        left[key] = uLeft;
+    }
+    return left;
+}();
+
+// The kinds of a numbered suit (first index nFirst) the elimination leaves as singles.
+std::uint64_t suitSinglesLeft(const BYTE cbCardIndex[MAX_INDEX], int nFirst) {
+    int nKey = 0;
+    for (int v = 8; v >= 0; --v) {
+        const BYTE cbCount = cbCardIndex[nFirst + v];
+        nKey = nKey * 3 + (cbCount >= 3 ? 0 : cbCount);
+    }
+    return std::uint64_t{kEliminationLeft[nKey]} << nFirst;
+}
 
 }  // namespace
 
@@ -223,28 +259,15 @@ void LocalGameAIProcess::outCard() {
 BYTE LocalGameAIProcess::eliminationCard() const {
     BYTE cbCardIndex[MAX_INDEX];
     countHand(cbCardIndex);
-    // Outside the numbered suits only triplets and pairs go; in them, in index order, a
-    // sequence from each tile and then its pair (a sequence only touches its own suit).
-    for (BYTE i = 0; i < MAX_INDEX; ++i) {
-        const bool bNumbered = i >= 9 && i <= 26;
-        cbCardIndex[i] = cbCardIndex[i] >= (bNumbered ? 3 : 2) ? 0 : cbCardIndex[i];
-    }
-    // The two suits side by side: each one's steps depend on its own counts only.
-    for (BYTE v = 0; v < 9; ++v) {
-        for (BYTE i : {static_cast<BYTE>(9 + v), static_cast<BYTE>(18 + v)}) {
-            const BYTE cbRun = (v <= 6) & (cbCardIndex[i] != 0) & (cbCardIndex[i + 1] != 0) &
-                               (cbCardIndex[i + 2] != 0);
-            cbCardIndex[i] -= cbRun;
-            cbCardIndex[i + 1] -= cbRun;
-            cbCardIndex[i + 2] -= cbRun;
-            cbCardIndex[i] = cbCardIndex[i] >= 2 ? 0 : cbCardIndex[i];
-        }
-    }
+    // Outside the numbered suits only triplets and pairs go: a single is what is left.
+    constexpr std::uint64_t kNumbered = ((std::uint64_t{1} << 18) - 1) << 9;
+    const std::uint64_t uSingles = (count_masks::kindsHolding(cbCardIndex, 1) & ~kNumbered) |
+                                   suitSinglesLeft(cbCardIndex, 9) |
+                                   suitSinglesLeft(cbCardIndex, 18);
     LocalGameLogic gameLogic;
-    for (int i = MAX_INDEX - 1; i >= 0; --i) {
-        if (cbCardIndex[i] != 0 && m_cbHeardCard[i] == 0) {
-            return gameLogic.switchToCardData(static_cast<BYTE>(i));
-        }
+    const std::uint64_t uFree = uSingles & ~count_masks::nonZeroKinds(m_cbHeardCard);
+    if (uFree != 0) {
+        return gameLogic.switchToCardData(static_cast<BYTE>(63 - __builtin_clzll(uFree)));
     }
     for (BYTE cbCardData : m_cbHandCard) {
         if (cbCardData != 0 && m_cbHeardCard[gameLogic.switchToCardIndex(cbCardData)] == 0) {
@@ -278,43 +301,54 @@ BYTE LocalGameAIProcess::firstOpenSlotCard() const {
     return m_cbHandCard[0];
 }
 
+// The counts and the meld count a declaration is judged on: the kept-back triplets set aside
+// as pungs.
+BYTE LocalGameAIProcess::countDeclarationHand(BYTE cbCardIndex[MAX_INDEX]) const {
+    countHand(cbCardIndex);
+    BYTE cbWeaveCount = m_cbWeaveCount[m_wChairID];
+    for (BYTE i = 0; i < m_cbKouCount && cbWeaveCount < MAX_WEAVE; ++i) {
+        BYTE& cbCount = cbCardIndex[LocalGameLogic().switchToCardIndex(m_cbKouCard[i])];
+        if (cbCount < 3) continue;
+        cbCount -= 3;
+        cbWeaveCount++;
+    }
+    return cbWeaveCount;
+}
+
+// The tiles the declaration hand waits on after throwing cbOutCard (0: nothing).
+std::uint64_t LocalGameAIProcess::waitsAfterDiscard(BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount,
+                                                    BYTE cbOutCard) {
+    BYTE* pCount =
+        cbOutCard != 0 ? &cbCardIndex[LocalGameLogic().switchToCardIndex(cbOutCard)] : nullptr;
+    const bool bTaken = pCount != nullptr && *pCount > 0;
+    if (bTaken) --*pCount;
+    const std::uint64_t uWaits = m_winningTiles.of(cbCardIndex, cbWeaveCount);
+    if (bTaken) ++*pCount;
+    return uWaits;
+}
+
 // True when, after throwing cbOutCard (0: nothing), the hand with its kept-back triplets set
 // aside as pungs waits on some tile.
 bool LocalGameAIProcess::verdictOutCard(BYTE cbOutCard) {
-    LocalGameLogic gameLogic;
     BYTE cbCardIndex[MAX_INDEX];
-    countHand(cbCardIndex);
-    tagWeaveItem WeaveItem[MAX_WEAVE];
-    std::memcpy(WeaveItem, m_WeaveItem[m_wChairID], sizeof(WeaveItem));
-    BYTE cbWeaveCount = m_cbWeaveCount[m_wChairID];
-    for (BYTE i = 0; i < m_cbKouCount && cbWeaveCount < MAX_WEAVE; ++i) {
-        BYTE& cbCount = cbCardIndex[gameLogic.switchToCardIndex(m_cbKouCard[i])];
-        if (cbCount < 3) continue;
-        cbCount -= 3;
-        WeaveItem[cbWeaveCount] = tagWeaveItem{};
-        WeaveItem[cbWeaveCount].cbWeaveKind = WIK_PENG;
-        WeaveItem[cbWeaveCount].cbCenterCard = m_cbKouCard[i];
-        std::memset(WeaveItem[cbWeaveCount].cbCardData, m_cbKouCard[i], 3);
-        cbWeaveCount++;
-    }
-    if (cbOutCard != 0) {
-        BYTE& cbCount = cbCardIndex[gameLogic.switchToCardIndex(cbOutCard)];
-        if (cbCount > 0) cbCount--;
-    }
-    return gameLogic.analyseWinningTiles(cbCardIndex, WeaveItem, cbWeaveCount) != 0;
+    const BYTE cbWeaveCount = countDeclarationHand(cbCardIndex);
+    return waitsAfterDiscard(cbCardIndex, cbWeaveCount, cbOutCard) != 0;
 }
 
 // The discard that goes with a declaration: the preferred tile if the hand stays ready
 // without it, else the first kind (ascending) that keeps it ready, else the preferred tile.
 BYTE LocalGameAIProcess::verdictHuKouCard(BYTE cbPreferredCard) {
-    if (verdictOutCard(cbPreferredCard)) return cbPreferredCard;
     BYTE cbCardIndex[MAX_INDEX];
-    countHand(cbCardIndex);
+    const BYTE cbWeaveCount = countDeclarationHand(cbCardIndex);
+    if (waitsAfterDiscard(cbCardIndex, cbWeaveCount, cbPreferredCard) != 0) return cbPreferredCard;
+    BYTE cbHeld[MAX_INDEX];
+    countHand(cbHeld);
     LocalGameLogic gameLogic;
     for (BYTE i = 0; i < MAX_INDEX; ++i) {
-        if (cbCardIndex[i] == 0) continue;
+        if (cbHeld[i] == 0) continue;
         const BYTE cbCardData = gameLogic.switchToCardData(i);
-        if (!isKouCard(cbCardData) && verdictOutCard(cbCardData)) return cbCardData;
+        if (isKouCard(cbCardData)) continue;
+        if (waitsAfterDiscard(cbCardIndex, cbWeaveCount, cbCardData) != 0) return cbCardData;
     }
     return cbPreferredCard;
 }
@@ -374,8 +408,7 @@ void LocalGameAIProcess::getHuKouWithCard(const BYTE cbCardData[], BYTE cbCardCo
         m_cbWeaveCount[wChairID] =
             std::min<BYTE>(m_cbWeaveCount[wChairID] + cbZeroCount / 3, MAX_WEAVE);
     }
-    const std::uint64_t uTiles =
-        gameLogic.analyseWinningTiles(cbCardIndex, m_WeaveItem[wChairID], m_cbWeaveCount[wChairID]);
+    const std::uint64_t uTiles = m_winningTiles.of(cbCardIndex, m_cbWeaveCount[wChairID]);
     for (BYTE i = 0; i < MAX_INDEX; ++i) cbHuKouCard[i] += (uTiles >> i) & 1;
 }
 

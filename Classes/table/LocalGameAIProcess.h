@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Classes/rules/LocalGameLogic.h"
+#include "Classes/rules/WinningTilesCache.h"
 #include "Classes/table/GameCommandTarget.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
@@ -86,6 +89,8 @@ class LocalGameAIProcess : public tw::Ref {
     void resumeMelds(const LocalGameServer& server);
     void resumeTurn(const LocalGameServer& server);
     BYTE countHand(BYTE cbCardIndex[MAX_INDEX]) const;
+    BYTE countDeclarationHand(BYTE cbCardIndex[MAX_INDEX]) const;
+    std::uint64_t waitsAfterDiscard(BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount, BYTE cbOutCard);
     BYTE leastHeardCard() const;
     BYTE firstOpenSlotCard() const;
     bool isKouCard(BYTE cbCardData) const;
@@ -106,4 +111,7 @@ class LocalGameAIProcess : public tw::Ref {
     BYTE m_cbKouCard[4] = {};
     BYTE m_cbKouCount = 0;
     BYTE m_bDeclareDiscarded = 0;
+    // The last hand whose winning tiles were asked for: the declaring discard's test and the
+    // waits of the hand it leaves are the same question.
+    WinningTilesCache m_winningTiles;
 };

@@ -150,6 +150,40 @@ TEST_F(ComputerPlayerTest, DiscardsTheHighestLeftoverNobodyWaitsFor) {
     }
 }
 
+// Within a suit the kinds are walked in order, a sequence from each kind that starts one
+// before its pair: 11 11 12 12 13 13 loses one sequence and leaves 11 12 13; 12 12 13 14 loses
+// 12 13 14 and leaves a 12. The dots are heard so that the bamboo leftover decides.
+TEST_F(ComputerPlayerTest, SetsSequencesAsideBeforePairsInIndexOrder) {
+    const struct {
+        const char* name;
+        Tiles hand;
+        std::vector<BYTE> heard;
+        BYTE cbExpected;
+    } cases[] = {
+        {"a double sequence leaves one of each",
+         {0x11, 0x11, 0x12, 0x12, 0x13, 0x13, 0x35, 0x35, 0x35, 0x36, 0x36, 0x21, 0x25, 0x29},
+         {0x21, 0x25, 0x29},
+         0x13},
+        {"the sequence before the pair",
+         {0x12, 0x12, 0x13, 0x14, 0x35, 0x35, 0x35, 0x36, 0x36, 0x36, 0x21, 0x22, 0x23, 0x24},
+         {},
+         0x24},
+        {"the sequence before the pair, the dots heard",
+         {0x12, 0x12, 0x13, 0x14, 0x35, 0x35, 0x35, 0x36, 0x36, 0x36, 0x21, 0x22, 0x23, 0x24},
+         {0x24},
+         0x12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        target.commands.clear();
+        start(c.hand, true);
+        for (BYTE cbCardData : c.heard) LocalGameAIProcessTestAccess::hear(*player, cbCardData, 1);
+        scheduler.update(12.1f);
+        ASSERT_EQ(commandIds(), std::vector<WORD>{SUB_C_OUT_CARD});
+        EXPECT_EQ(discarded(), c.cbExpected);
+    }
+}
+
 TEST_F(ComputerPlayerTest, HearsWhatADeclaredOpponentWaitsFor) {
     start(kEliminationHand, true);
     CMD_S_ListenCard update{};
