@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-GameListenCard::GameListenCard(const CMD_S_ListenCard& message)
-    : wChairID(message.wChairID), cbCardCount(message.cbCardCount) {
+void GameListenCard::assign(const CMD_S_ListenCard& message) {
+    wChairID = message.wChairID;
+    cbCardCount = message.cbCardCount;
     std::copy(std::begin(message.cbCardData), std::end(message.cbCardData), cbCardData);
 }

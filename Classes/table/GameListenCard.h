@@ -8,7 +8,9 @@
 class GameListenCard : public tw::Ref {
   public:
     GameListenCard() = default;
-    explicit GameListenCard(const CMD_S_ListenCard& message);
+    explicit GameListenCard(const CMD_S_ListenCard& message) { assign(message); }
+    // Refills the record from a message, for a sender that reuses it.
+    void assign(const CMD_S_ListenCard& message);
 
     WORD wChairID = 0;
     BYTE cbCardCount = 0;

@@ -8,7 +8,9 @@
 class GameOperateResult : public tw::Ref {
   public:
     GameOperateResult() = default;
-    explicit GameOperateResult(const CMD_S_OperateResult& message);
+    explicit GameOperateResult(const CMD_S_OperateResult& message) { assign(message); }
+    // Refills the record from a message, for a sender that reuses it.
+    void assign(const CMD_S_OperateResult& message);
 
     WORD wOperateUser = 0;
     BYTE cbReserved = 0;

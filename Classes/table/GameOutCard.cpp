@@ -1,4 +1,6 @@
 #include "Classes/table/GameOutCard.h"
 
-GameOutCard::GameOutCard(const CMD_S_OutCard& message)
-    : wOutCardUser(message.wOutCardUser), cbOutCardData(message.cbOutCardData) {}
+void GameOutCard::assign(const CMD_S_OutCard& message) {
+    wOutCardUser = message.wOutCardUser;
+    cbOutCardData = message.cbOutCardData;
+}

@@ -7,7 +7,9 @@
 class GameOutCard : public tw::Ref {
   public:
     GameOutCard() = default;
-    explicit GameOutCard(const CMD_S_OutCard& message);
+    explicit GameOutCard(const CMD_S_OutCard& message) { assign(message); }
+    // Refills the record from a message, for a sender that reuses it.
+    void assign(const CMD_S_OutCard& message);
 
     WORD wOutCardUser = 0;
     BYTE cbOutCardData = 0;

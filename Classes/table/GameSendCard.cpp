@@ -1,8 +1,9 @@
 #include "Classes/table/GameSendCard.h"
 
-GameSendCard::GameSendCard(const CMD_S_SendCard& message)
-    : cbCardData(message.cbCardData),
-      cbActionMask(message.cbActionMask),
-      wCurrentUser(message.wCurrentUser),
-      wSendCardUser(message.wSendCardUser),
-      bTail(message.bTail) {}
+void GameSendCard::assign(const CMD_S_SendCard& message) {
+    cbCardData = message.cbCardData;
+    cbActionMask = message.cbActionMask;
+    wCurrentUser = message.wCurrentUser;
+    wSendCardUser = message.wSendCardUser;
+    bTail = message.bTail;
+}

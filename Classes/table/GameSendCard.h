@@ -8,7 +8,9 @@
 class GameSendCard : public tw::Ref {
   public:
     GameSendCard() = default;
-    explicit GameSendCard(const CMD_S_SendCard& message);
+    explicit GameSendCard(const CMD_S_SendCard& message) { assign(message); }
+    // Refills the record from a message, for a sender that reuses it.
+    void assign(const CMD_S_SendCard& message);
 
     BYTE cbCardData = 0;
     BYTE cbActionMask = 0;

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "Classes/table/GameListenCard.h"
+#include "Classes/table/GameOperateResult.h"
+#include "Classes/table/GameOutCard.h"
+#include "Classes/table/GameSendCard.h"
 #include "Classes/table/LocalGameAIProcess.h"
 #include "engine/core/Precondition.h"
 #include "engine/core/Random.h"
@@ -236,14 +240,6 @@ void LocalGameServer::setComputerSeat(WORD wChairID, ComputerPlayerLevel level) 
     if (!TW_PRECONDITION(kSource, wChairID < GAME_PLAYER)) return;
     m_pSeat[wChairID] = nullptr;
     m_pAIProcess[wChairID] = makeComputerPlayer(level, this, wChairID, m_scheduler);
-}
-
-LocalGameServerDelegate* LocalGameServer::getSeat(WORD wChairID) const {
-    return wChairID < GAME_PLAYER ? m_pSeat[wChairID] : nullptr;
-}
-
-LocalGameAIProcess* LocalGameServer::AIProcessWithChair(WORD wChairID) const {
-    return wChairID < GAME_PLAYER ? m_pAIProcess[wChairID].get() : nullptr;
 }
 
 void LocalGameServer::performSelector(DelayedMember member, void* pData, float fDelay) {

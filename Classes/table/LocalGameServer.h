@@ -13,6 +13,9 @@
 #include "engine/core/Scheduler.h"
 
 class GameListenCard;
+class GameOperateResult;
+class GameOutCard;
+class GameSendCard;
 class LocalGameAIProcess;
 class LocalGameServerDelegate;
 
@@ -46,7 +49,9 @@ class LocalGameServer : public tw::Ref, public GameCommandTarget {
     // the chair hears nothing), or a computer player owned by this server. Meant between hands.
     void setSeat(WORD wChairID, LocalGameServerDelegate* pSeat);
     void setComputerSeat(WORD wChairID, ComputerPlayerLevel level = ComputerPlayerLevel::Normal);
-    LocalGameServerDelegate* getSeat(WORD wChairID) const;
+    LocalGameServerDelegate* getSeat(WORD wChairID) const {
+        return wChairID < GAME_PLAYER ? m_pSeat[wChairID] : nullptr;
+    }
 
     // Hand start and tile flow.
     void repositTableFrameSink();
@@ -61,7 +66,9 @@ class LocalGameServer : public tw::Ref, public GameCommandTarget {
                            WORD wChairID) override;
     bool OnUserOutCard(WORD wChairID, BYTE cbCardData);
     bool dispatchCardData(WORD wCurrentUser, bool bTail);
-    LocalGameAIProcess* AIProcessWithChair(WORD wChairID) const;
+    LocalGameAIProcess* AIProcessWithChair(WORD wChairID) const {
+        return wChairID < GAME_PLAYER ? m_pAIProcess[wChairID].get() : nullptr;
+    }
 
     // A member the scheduler calls after a delay with the data pointer.
     using DelayedMember = bool (LocalGameServer::*)(void* pData);
@@ -172,6 +179,11 @@ class LocalGameServer : public tw::Ref, public GameCommandTarget {
     CChiHuRight m_ChiHuRight[GAME_PLAYER];
     CChiHuRight m_ChiHuSubRight[GAME_PLAYER];
     WinningTilesCache m_winningTiles[GAME_PLAYER];
+    // The records of the frequent events, refilled for the next event while nobody keeps one.
+    tw::RefPtr<GameOutCard> m_pOutCardRecord;
+    tw::RefPtr<GameSendCard> m_pSendCardRecord;
+    tw::RefPtr<GameOperateResult> m_pOperateResultRecord;
+    tw::RefPtr<GameListenCard> m_pUpdateCardRecord;
 
     // Reset before every hand by repositTableFrameSink.
     WORD m_wWinnerUser;

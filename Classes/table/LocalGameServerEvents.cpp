@@ -12,8 +12,9 @@
 #include "Classes/table/LocalGameServerDelegate.h"
 
 // Delivery of the table's events: each record goes to chairs 0, 1 and 2 in that order,
-// synchronously, each through its seat or its computer player. The creator's
-// reference is released after delivery; a receiver that keeps a record retains it.
+// synchronously, each through its seat or its computer player. A receiver that keeps a record
+// retains it. The records of the frequent events are reused from one event to the next while
+// nobody else holds the last one, so a simulated hand allocates nothing per discard or draw.
 
 namespace {
 
@@ -37,6 +38,18 @@ void deliverToAll(const LocalGameServer& server, Record* pRecord,
     }
 }
 
+// The server's kept record refilled from the message, or a fresh one (kept from now on) when a
+// receiver still holds the old one or a delivery of the same kind is under way.
+template <class Record, class Message>
+tw::RefPtr<Record> reusedRecord(tw::RefPtr<Record>& pKept, const Message& message) {
+    if (pKept && pKept->getReferenceCount() == 1) {
+        pKept->assign(message);
+    } else {
+        pKept = tw::RefPtr<Record>::adopt(new Record(message));
+    }
+    return pKept;
+}
+
 }  // namespace
 
 // One start record, refilled with each receiver's own tiles and first-turn actions.
@@ -57,7 +70,7 @@ void LocalGameServer::sendOutCard(WORD wChairID, BYTE cbCardData) {
     CMD_S_OutCard OutCard{};
     OutCard.wOutCardUser = wChairID;
     OutCard.cbOutCardData = cbCardData;
-    auto pOutCard = tw::RefPtr<GameOutCard>::adopt(new GameOutCard(OutCard));
+    const auto pOutCard = reusedRecord(m_pOutCardRecord, OutCard);
     deliverToAll(*this, pOutCard.get(), &LocalGameServerDelegate::outCardEvent,
                  &LocalGameAIProcess::outCardEvent);
 }
@@ -69,14 +82,13 @@ void LocalGameServer::sendSendCard(WORD wChairID, BYTE cbCardData, bool bTail) {
     SendCard.wCurrentUser = wChairID;
     SendCard.wSendCardUser = wChairID;
     SendCard.bTail = bTail ? 1 : 0;
-    auto pSendCard = tw::RefPtr<GameSendCard>::adopt(new GameSendCard(SendCard));
+    const auto pSendCard = reusedRecord(m_pSendCardRecord, SendCard);
     deliverToAll(*this, pSendCard.get(), &LocalGameServerDelegate::sendCardEvent,
                  &LocalGameAIProcess::sendCardEvent);
 }
 
 void LocalGameServer::sendOperateResult(const CMD_S_OperateResult& OperateResult) {
-    auto pOperateResult =
-        tw::RefPtr<GameOperateResult>::adopt(new GameOperateResult(OperateResult));
+    const auto pOperateResult = reusedRecord(m_pOperateResultRecord, OperateResult);
     deliverToAll(*this, pOperateResult.get(), &LocalGameServerDelegate::operateResultEvent,
                  &LocalGameAIProcess::operateResultEvent);
 }
@@ -102,7 +114,7 @@ void LocalGameServer::sendUpdateCard(WORD wChairID) {
     ListenCard.wChairID = wChairID;
     ListenCard.cbCardCount = countHandCards(wChairID);
     m_gameLogic->switchToCardData(cbCardIndex, ListenCard.cbCardData);
-    auto pListenCard = tw::RefPtr<GameListenCard>::adopt(new GameListenCard(ListenCard));
+    const auto pListenCard = reusedRecord(m_pUpdateCardRecord, ListenCard);
     deliverToAll(*this, pListenCard.get(), &LocalGameServerDelegate::gameUpdateCard,
                  &LocalGameAIProcess::gameUpdateCard);
 }

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Classes/table/ChairMessageSeat.h"
+#include "Classes/table/GameListenCard.h"
+#include "Classes/table/GameOperateResult.h"
+#include "Classes/table/GameOutCard.h"
 #include "Classes/table/GameProtocol.h"
+#include "Classes/table/GameSendCard.h"
 #include "Classes/table/LocalGameAIProcess.h"
 #include "engine/core/Random.h"
 #include "tests/table/TableFixture.h"
@@ -123,6 +130,84 @@ TEST(TableSeats, EveryLayoutOfPeopleAndComputerPlayersPlaysTheSameHands) {
         SCOPED_TRACE(personMask);
         EXPECT_EQ(playWithLayout(personMask, kHands), expected);
     }
+}
+
+namespace {
+
+std::vector<int> fieldsOf(const GameOutCard& r) { return {r.wOutCardUser, r.cbOutCardData}; }
+std::vector<int> fieldsOf(const GameSendCard& r) {
+    return {r.cbCardData, r.cbActionMask, r.wCurrentUser, r.wSendCardUser, r.bTail};
+}
+std::vector<int> fieldsOf(const GameOperateResult& r) {
+    return {r.wOperateUser, r.wProvideUser, r.cbOperateCode, r.cbOperateCard[0]};
+}
+std::vector<int> fieldsOf(const GameListenCard& r) {
+    std::vector<int> fields{r.wChairID, r.cbCardCount};
+    fields.insert(fields.end(), std::begin(r.cbCardData), std::end(r.cbCardData));
+    return fields;
+}
+
+// A person's seat that keeps every draw, discard, claim and open-hand record it hears, with
+// what each said when it came.
+class KeepingSeat : public ComputerDrivenSeat {
+  public:
+    using ComputerDrivenSeat::ComputerDrivenSeat;
+
+    void sendCardEvent(GameSendCard* card) override {
+        keep(card);
+        ComputerDrivenSeat::sendCardEvent(card);
+    }
+    void outCardEvent(GameOutCard* card) override {
+        keep(card);
+        ComputerDrivenSeat::outCardEvent(card);
+    }
+    void operateResultEvent(GameOperateResult* result) override {
+        keep(result);
+        ComputerDrivenSeat::operateResultEvent(result);
+    }
+    void gameUpdateCard(GameListenCard* card) override {
+        keep(card);
+        ComputerDrivenSeat::gameUpdateCard(card);
+    }
+
+    // The kept records whose contents changed after they came.
+    int changedRecords() const {
+        int nChanged = 0;
+        for (const auto& [read, said] : m_kept) nChanged += read() != said;
+        return nChanged;
+    }
+    std::size_t keptRecords() const { return m_kept.size(); }
+
+  private:
+    template <class Record>
+    void keep(Record* pRecord) {
+        tw::RefPtr<Record> pKept(pRecord);
+        m_kept.emplace_back([pKept] { return fieldsOf(*pKept); }, fieldsOf(*pRecord));
+    }
+
+    std::vector<std::pair<std::function<std::vector<int>()>, std::vector<int>>> m_kept;
+};
+
+}  // namespace
+
+// The table refills its event records for the next event only while nobody else holds them:
+// a receiver that keeps records keeps what they said, and keeping them changes no hand.
+TEST(TableSeats, ARecordASeatKeepsIsNeverRefilledForALaterEvent) {
+    constexpr int kHands = 5;
+    const auto expected = playWithLayout(0b001, kHands);
+    tw::seedRandom(424242);
+    tw::Scheduler scheduler;
+    auto server = tw::RefPtr<LocalGameServer>::adopt(new LocalGameServer(scheduler));
+    KeepingSeat seat(*server, 0, scheduler);
+    server->setSeat(0, &seat);
+    std::vector<std::vector<int>> prints;
+    for (int nHand = 0; nHand < kHands && playHand(scheduler, *server); ++nHand) {
+        prints.push_back(tableFingerprint(*server));
+    }
+    server->setSeat(0, nullptr);
+    EXPECT_EQ(prints, expected);
+    EXPECT_GT(seat.keptRecords(), 100u);
+    EXPECT_EQ(seat.changedRecords(), 0);
 }
 
 namespace {
