@@ -22,7 +22,25 @@ void Scheduler::insertTimed(double due, Timed timed) {
             entries.keys.emplace_back(timed.key, slot);
     }
     timed.entries = &entries;
-    m_timed.emplace(slot, std::move(timed));
+    if (m_spareNodes.empty()) {
+        m_timed.emplace(slot, std::move(timed));
+        return;
+    }
+    auto node = std::move(m_spareNodes.back());
+    m_spareNodes.pop_back();
+    node.key() = slot;
+    node.mapped() = std::move(timed);
+    m_timed.insert(std::move(node));
+}
+
+// Empties the node of an entry that has run (nothing it captured stays alive) and keeps it
+// for reuse, a few dozen at most.
+void Scheduler::keepSpareNode(std::map<Slot, Timed>::node_type node) {
+    constexpr std::size_t kMaxSpareNodes = 32;
+    if (m_spareNodes.size() >= kMaxSpareNodes) return;
+    node.mapped().call = nullptr;
+    node.mapped().callback = nullptr;
+    m_spareNodes.push_back(std::move(node));
 }
 
 // Removes a timed entry that has just left m_timed from its target's index.
@@ -140,6 +158,7 @@ void Scheduler::runDueUntil(double end) {
         forgetTimed(node.key(), timed);
         if (timed.call) {
             Call call = std::move(timed.call);
+            keepSpareNode(std::move(node));
             call();
             continue;
         }
@@ -149,6 +168,7 @@ void Scheduler::runDueUntil(double end) {
         // An interval of 0 would fall due again at once; it waits for the next update instead.
         double next = interval > 0 ? m_time + interval : std::nextafter(end, end + 1.0);
         insertTimed(next, std::move(timed));
+        keepSpareNode(std::move(node));
         callback(interval);
     }
     m_time = std::max(m_time, end);

@@ -99,6 +99,7 @@ class Scheduler {
     };
 
     void insertTimed(double due, Timed timed);
+    void keepSpareNode(std::map<Slot, Timed>::node_type node);
     void forgetTimed(const Slot& slot, const Timed& timed);
     TargetEntries& entriesOf(Target target);
     void noteIfIdle(const TargetEntries& entries);
@@ -108,6 +109,9 @@ class Scheduler {
     double m_time = 0;
     std::uint64_t m_nextSeq = 0;
     std::map<Slot, Timed> m_timed;
+    // Nodes of entries that have run, kept for the next entries: a scheduler that runs a
+    // steady stream of delayed calls then allocates no node for each.
+    std::vector<std::map<Slot, Timed>::node_type> m_spareNodes;
     std::vector<Update> m_updates;
     std::unordered_map<Target, TargetEntries> m_byTarget;
     std::size_t m_idleTargets = 0;  // entries of m_byTarget with nothing scheduled

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,35 @@ TEST(Scheduler, DelayScheduledInsideACallCountsFromItsDueTime) {
     s.update(3.0f);  // one long frame still runs the chain at its exact moments
     EXPECT_DOUBLE_EQ(ranAt, 1.5);
     EXPECT_DOUBLE_EQ(s.time(), 3.0);
+}
+
+// The entries that have run lend their storage to later ones: what a call captured is let go
+// when it has run, a timer keeps its own, and a long chain of calls scheduling calls (each
+// reusing the last one's storage) runs them all in order.
+TEST(Scheduler, EntriesThatHaveRunKeepNothingAndTheirSuccessorsRunInOrder) {
+    tw::Scheduler s;
+    int t = 0;
+    auto captured = std::make_shared<int>(7);
+    s.performAfter(&t, 0.1f, [captured] { EXPECT_EQ(*captured, 7); });
+    int nTicks = 0;
+    auto timerHeld = std::make_shared<int>(1);
+    s.schedule(&t, "tick", 0.3f, [&nTicks, timerHeld](float) { ++nTicks; });
+    EXPECT_EQ(captured.use_count(), 2);
+    s.update(0.2f);
+    EXPECT_EQ(captured.use_count(), 1) << "the call ran: nothing holds its capture";
+    std::vector<int> order;
+    std::function<void(int)> chain = [&](int n) {
+        order.push_back(n);
+        if (n < 100) s.performAfter(&t, 0.01f, [&chain, n] { chain(n + 1); });
+    };
+    chain(0);
+    s.update(2.0f);
+    ASSERT_EQ(order.size(), 101u);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_EQ(nTicks, 7);
+    EXPECT_EQ(timerHeld.use_count(), 2) << "the repeating timer still holds its capture";
+    s.unscheduleAllForTarget(&t);
+    EXPECT_EQ(timerHeld.use_count(), 1);
 }
 
 TEST(Scheduler, RepeatingTimerRunsEachIntervalUntilItUnschedulesItself) {
