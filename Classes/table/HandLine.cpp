@@ -1,40 +1,69 @@
 #include "Classes/table/HandLine.h"
 
+#include <charconv>
+#include <string_view>
+
 namespace {
 
-template <class T>
-std::string jsonArray(const T (&values)[GAME_PLAYER]) {
-    std::string text = "[";
-    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
-        if (wChairID > 0) text += ",";
-        text += std::to_string(values[wChairID]);
-    }
-    return text + "]";
-}
+// Writes the line into one growing text: numbers straight into it, without a string each.
+class LineWriter {
+  public:
+    explicit LineWriter(std::string& text) : m_text(text) {}
 
-std::string winnersOf(const GameEndInfo& end) {
-    std::string text = "[";
-    for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
-        if (end.dwChiHuKind[wChairID] == 0) continue;
-        if (text.size() > 1) text += ",";
-        text += std::to_string(wChairID);
+    LineWriter& raw(std::string_view part) {
+        m_text += part;
+        return *this;
     }
-    return text + "]";
-}
+    LineWriter& number(long long value) {
+        char digits[24];
+        const auto result = std::to_chars(digits, digits + sizeof(digits), value);
+        m_text.append(digits, result.ptr);
+        return *this;
+    }
+    template <class T>
+    LineWriter& array(const T (&values)[GAME_PLAYER]) {
+        raw("[");
+        for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+            if (wChairID > 0) raw(",");
+            number(values[wChairID]);
+        }
+        return raw("]");
+    }
+    LineWriter& winners(const GameEndInfo& end) {
+        raw("[");
+        bool bFirst = true;
+        for (WORD wChairID = 0; wChairID < GAME_PLAYER; ++wChairID) {
+            if (end.dwChiHuKind[wChairID] == 0) continue;
+            if (!bFirst) raw(",");
+            number(wChairID);
+            bFirst = false;
+        }
+        return raw("]");
+    }
+
+  private:
+    std::string& m_text;
+};
 
 }  // namespace
 
 std::string HandLine::text() const {
     const GameEndInfo& end = *pGameEnd;
-    const std::string provider =
-        end.wProvideUser == INVALID_CHAIR ? "null" : std::to_string(end.wProvideUser);
-    std::string line =
-        "{\"hand\":" + std::to_string(nHand) + ",\"banker\":" + std::to_string(wBankerUser) +
-        ",\"winners\":" + winnersOf(end) + ",\"provider\":" + provider +
-        ",\"card\":" + std::to_string(end.cbProvideCard) +
-        ",\"scores\":" + jsonArray(end.lGameScore) + ",\"main\":" + jsonArray(end.dwChiHuRight) +
-        ",\"sub\":" + jsonArray(end.dwChiHuSubRight) + ",\"ming\":" + jsonArray(end.bMingPai) +
-        ",\"left\":" + std::to_string(cbLeftCardCount) + ",\"seed\":\"" + seed.hex() + "\"";
-    if (!extraFields.empty()) line += "," + extraFields;
-    return line + "}";
+    std::string line;
+    line.reserve(256 + extraFields.size());
+    LineWriter writer(line);
+    writer.raw("{\"hand\":").number(nHand).raw(",\"banker\":").number(wBankerUser);
+    writer.raw(",\"winners\":").winners(end).raw(",\"provider\":");
+    if (end.wProvideUser == INVALID_CHAIR) {
+        writer.raw("null");
+    } else {
+        writer.number(end.wProvideUser);
+    }
+    writer.raw(",\"card\":").number(end.cbProvideCard);
+    writer.raw(",\"scores\":").array(end.lGameScore).raw(",\"main\":").array(end.dwChiHuRight);
+    writer.raw(",\"sub\":").array(end.dwChiHuSubRight).raw(",\"ming\":").array(end.bMingPai);
+    writer.raw(",\"left\":").number(cbLeftCardCount).raw(",\"seed\":\"").raw(seed.hex()).raw("\"");
+    if (!extraFields.empty()) writer.raw(",").raw(extraFields);
+    writer.raw("}");
+    return line;
 }
