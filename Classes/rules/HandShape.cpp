@@ -156,26 +156,21 @@ bool splitsDealtHand(const BYTE cbCardIndex[MAX_INDEX]) {
     return (nBamboo != SuitShapeTable::kNone) & (nDots != SuitShapeTable::kNone) & (nPairs == 1);
 }
 
-// The kinds of numbered suit g that make it wanted with one more; a fifth copy is searched.
+Shape splitShapeOfCount(bool bSplits, int nCount) {
+    if (!bSplits || nCount % 3 == 1) return SuitShapeTable::kNone;
+    return nCount % 3 == 0 ? SuitShapeTable::kMelds : SuitShapeTable::kMeldsAndPair;
+}
+
+// The kinds of numbered suit g that make it wanted with one more (a fifth copy included): a
+// split's shape follows from its count, so they are all the kinds that make it split or none.
 TileMask suitTiles(const BYTE cbCardIndex[MAX_INDEX], int nGroup, Shape wanted) {
     const BYTE* cbSuit = cbCardIndex + kGroupFirst[nGroup];
     const std::uint32_t key = suitKey(cbSuit);
     const SuitShapeTable& table = SuitShapeTable::shared();
-    if (!table.oneMoreSplits(key)) return 0;
-    TileMask uTiles = 0;
-    for (int v = 0; v < SuitShapeTable::kKinds; ++v) {
-        bool bWins = false;
-        if (cbSuit[v] < SuitShapeTable::kTableMaxCount) {
-            bWins = table.shapeOfKey(key + SuitShapeTable::kPower[v]) == wanted;
-        } else {
-            BYTE cbGrown[SuitShapeTable::kKinds];
-            std::memcpy(cbGrown, cbSuit, sizeof(cbGrown));
-            ++cbGrown[v];
-            bWins = SuitShapeTable::searchShape(cbGrown) == wanted;
-        }
-        uTiles |= TileMask{bWins} << (kGroupFirst[nGroup] + v);
+    if (!table.oneMoreSplits(key) || splitShapeOfCount(true, suitCount(cbSuit) + 1) != wanted) {
+        return 0;
     }
-    return uTiles;
+    return TileMask{table.oneMoreKinds(key)} << kGroupFirst[nGroup];
 }
 
 TileMask dragonTiles(const BYTE cbCardIndex[MAX_INDEX], Shape wanted) {
@@ -221,11 +216,6 @@ struct ReadyGroup {
     Shape less = SuitShapeTable::kNone;
     Shape more = SuitShapeTable::kNone;
 };
-
-Shape splitShapeOfCount(bool bSplits, int nCount) {
-    if (!bSplits || nCount % 3 == 1) return SuitShapeTable::kNone;
-    return nCount % 3 == 0 ? SuitShapeTable::kMelds : SuitShapeTable::kMeldsAndPair;
-}
 
 ReadyGroup suitGroup(std::uint32_t key, int nCount) {
     const SuitShapeTable& table = SuitShapeTable::shared();

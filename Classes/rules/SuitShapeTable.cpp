@@ -100,6 +100,7 @@ void SuitShapeTable::markSplit(BYTE cbCount[kKinds], Shape shape) {
         if (nOver - (cbCount[v] > kTableMaxCount) != 0) continue;
         const std::uint32_t less = key - kPower[v];
         m_lines[less >> 6].uOneMore |= std::uint64_t{1} << (less & 63);
+        m_uOneMoreKinds[less] |= static_cast<std::uint16_t>(1u << v);
     }
 }
 

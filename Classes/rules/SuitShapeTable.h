@@ -10,8 +10,9 @@
 // vectors with every count at most 4 are answered from tables filled once when the program
 // loads (base-5 key): the shape (two bits a key), whether one more tile of some kind, a fifth
 // copy included, makes the suit split, and whether one tile less of some kind does (one bit a
-// key each); about 980 KB in all. Larger counts, which only a tested fifth copy of a tile
-// produces, are answered by an exact search with the same rules.
+// key each; about 980 KB), and which kinds one more tile of makes it split (nine bits a key,
+// 3.9 MB, read only for a key whose one-more bit is set). Larger counts, which only a tested
+// fifth copy of a tile produces, are answered by an exact search with the same rules.
 class SuitShapeTable {
   public:
     enum Shape : BYTE { kNone = 0, kMelds = 1, kMeldsAndPair = 2 };
@@ -40,6 +41,9 @@ class SuitShapeTable {
     bool oneMoreSplits(std::uint32_t key) const {
         return (m_lines[key >> 6].uOneMore >> (key & 63)) & 1;
     }
+    // Bit v set when one more tile of kind v (even a fifth copy) makes the suit of this key
+    // split; a split's shape follows from its tile count.
+    std::uint16_t oneMoreKinds(std::uint32_t key) const { return m_uOneMoreKinds[key]; }
     // True when taking one tile of some kind out leaves a suit that splits.
     bool oneLessSplits(std::uint32_t key) const {
         return (m_lines[key >> 6].uOneLess >> (key & 63)) & 1;
@@ -68,4 +72,5 @@ class SuitShapeTable {
     }
 
     Line m_lines[(kKeyCount + 63) / 64];
+    std::uint16_t m_uOneMoreKinds[kKeyCount] = {};
 };

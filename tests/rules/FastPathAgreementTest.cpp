@@ -223,8 +223,8 @@ TEST(FastPathAgreement, KeptBackTripletsOnRandomDeals) {
 }
 
 // Every count vector of one suit that a hand can hold (each count 0-4, at most 14 tiles): the
-// built tables against the search: the shape, and whether one more or one less tile of some
-// kind splits it.
+// built tables against the search: the shape, whether one less tile of some kind splits it,
+// and which kinds one more tile of splits it.
 TEST(FastPathAgreement, SuitTableMatchesTheSearchEverywhere) {
     const SuitShapeTable& table = SuitShapeTable::shared();
     int nShapes[3] = {};
@@ -252,13 +252,16 @@ TEST(FastPathAgreement, SuitTableMatchesTheSearchEverywhere) {
         }
         ASSERT_EQ(table.oneLessSplits(key), bOneLess) << "key " << key;
         if (nTiles == MAX_COUNT) continue;
-        bool bOneMore = false;
-        for (BYTE& cbKind : cbCount) {
-            ++cbKind;  // may be a fifth copy
-            bOneMore |= SuitShapeTable::searchShape(cbCount) != SuitShapeTable::kNone;
-            --cbKind;
+        std::uint16_t uOneMoreKinds = 0;
+        for (int v = 0; v < SuitShapeTable::kKinds; ++v) {
+            ++cbCount[v];  // may be a fifth copy
+            const bool bSplits = SuitShapeTable::searchShape(cbCount) != SuitShapeTable::kNone;
+            uOneMoreKinds |= static_cast<std::uint16_t>(bSplits << v);
+            --cbCount[v];
         }
+        const bool bOneMore = uOneMoreKinds != 0;
         ASSERT_EQ(table.oneMoreSplits(key), bOneMore) << "key " << key;
+        ASSERT_EQ(table.oneMoreKinds(key), uOneMoreKinds) << "key " << key;
         nGrowing += bOneMore;
     }
     EXPECT_GT(nShapes[SuitShapeTable::kMelds], 0);
