@@ -28,10 +28,11 @@ constexpr float kOutCardAfterClaimDelay = 2.0f;
 // What the elimination leaves of one numbered suit whose counts are 0, 1 or 2 (triplets
 // already set aside), for each of the 3^9 such suits by its base-3 key: walking the kinds in
 // order, a sequence from each kind that starts one, then its pair, set aside; bit v set where
-// a tile of kind v is left.
+// a tile of kind v is left. Filled when the program loads (a fraction of a millisecond; too
+// many steps for some compilers' constant evaluation).
 constexpr int kEliminationKeys = 19683;
 
-constexpr auto kEliminationLeft = [] {
+const auto kEliminationLeft = [] {
     std::array<std::uint16_t, kEliminationKeys> left{};
     for (int key = 0; key < kEliminationKeys; ++key) {
         int nCount[9] = {};
