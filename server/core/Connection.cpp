@@ -16,6 +16,12 @@ std::string addressOf(const asio::ip::tcp::socket& socket) {
     return error ? std::string("unknown") : endpoint.address().to_string();
 }
 
+std::uint16_t portOf(const asio::ip::tcp::socket& socket) {
+    asio::error_code error;
+    const auto endpoint = socket.remote_endpoint(error);
+    return error ? 0 : endpoint.port();
+}
+
 }  // namespace
 
 Connection::Connection(asio::ip::tcp::socket socket, ConnectionManager& manager,
@@ -27,7 +33,8 @@ Connection::Connection(asio::ip::tcp::socket socket, ConnectionManager& manager,
       m_clock(clock),
       m_id(id),
       m_role(role),
-      m_address(addressOf(m_socket)) {
+      m_address(addressOf(m_socket)),
+      m_peerPort(portOf(m_socket)) {
     m_lastReceived = m_lastSent = m_rateStamp = m_clock.now();
     m_rateTokens = m_limits.maxPacketsPerSecond;
 }
@@ -57,6 +64,7 @@ void Connection::onRead(const asio::error_code& error, std::size_t length) {
         return;
     }
     m_lastReceived = m_clock.now();
+    m_bytesHandled += length;
     if (!takePackets(length)) return;
     readNext();
 }
@@ -109,6 +117,7 @@ bool Connection::send(std::uint16_t mainCmd, std::uint16_t subCmd, const void* d
         return false;
     }
     m_queuedBytes += bytes.size();
+    m_bytesQueued += bytes.size();
     m_manager.noteQueued(m_queuedBytes);
     m_writeQueue.push_back(std::move(bytes));
     m_lastSent = m_clock.now();

@@ -10,6 +10,7 @@
 
 #include "server/core/Clock.h"
 #include "server/core/ConnectionLimits.h"
+#include "server/core/ConnectionTraffic.h"
 #include "server/core/PacketHandler.h"
 #include "server/core/PacketStream.h"
 
@@ -47,6 +48,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     std::uint64_t id() const { return m_id; }
     const std::string& address() const { return m_address; }
     bool isOpen() const { return !m_closed; }
+    // What moved so far, for tests that wait until nothing is in flight.
+    ConnectionTraffic traffic() const { return {m_id, m_peerPort, m_bytesHandled, m_bytesQueued}; }
     asio::any_io_executor executor() { return m_socket.get_executor(); }
 
   private:
@@ -67,6 +70,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const std::uint64_t m_id;
     const char* m_role;
     std::string m_address;
+    std::uint16_t m_peerPort = 0;
     std::unique_ptr<PacketHandler> m_handler;
 
     PacketStream m_stream;
@@ -76,6 +80,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     // The packets of the write in flight: the first ones of the queue.
     std::vector<asio::const_buffer> m_writeBuffers;
     std::size_t m_queuedBytes = 0;
+    std::uint64_t m_bytesHandled = 0;
+    std::uint64_t m_bytesQueued = 0;
     bool m_writing = false;
     bool m_closing = false;
     bool m_closed = false;

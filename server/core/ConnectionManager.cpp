@@ -31,6 +31,13 @@ void ConnectionManager::remove(Connection* connection) {
     m_count = m_connections.size();
 }
 
+std::vector<ConnectionTraffic> ConnectionManager::traffic() const {
+    std::vector<ConnectionTraffic> all;
+    all.reserve(m_connections.size());
+    for (const auto& [key, connection] : m_connections) all.push_back(connection->traffic());
+    return all;
+}
+
 void ConnectionManager::sweep(Clock::Steady::time_point now) {
     std::vector<std::shared_ptr<Connection>> all;
     all.reserve(m_connections.size());

@@ -5,9 +5,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/core/Clock.h"
 #include "server/core/ConnectionLimits.h"
+#include "server/core/ConnectionTraffic.h"
 #include "server/core/HandlingTimes.h"
 
 namespace tw::server {
@@ -41,6 +43,7 @@ class ConnectionManager {
     }
     std::size_t peakQueuedBytes() const { return m_peakQueued.load(std::memory_order_relaxed); }
     bool empty() const { return m_connections.empty(); }
+    std::vector<ConnectionTraffic> traffic() const;
     // How long the handlers took over the packets they accepted.
     HandlingTimes& handlingTimes() { return m_handlingTimes; }
 

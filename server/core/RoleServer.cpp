@@ -43,12 +43,7 @@ void RoleServer::scheduleSweep() {
 }
 
 void RoleServer::sweepNow() {
-    std::promise<void> done;
-    asio::post(m_context, [&] {
-        m_manager.sweep(m_clock.now());
-        done.set_value();
-    });
-    done.get_future().wait();
+    onThread([this] { m_manager.sweep(m_clock.now()); });
 }
 
 void RoleServer::stop(std::chrono::milliseconds grace) {

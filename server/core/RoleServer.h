@@ -3,9 +3,11 @@
 #include <asio.hpp>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/core/Clock.h"
 #include "server/core/ConnectionLimits.h"
@@ -43,6 +45,12 @@ class RoleServer {
     // Runs one sweep on the role's thread and returns when it is done (tests move a manual
     // clock and sweep at once instead of waiting for the timer).
     void sweepNow();
+    // Runs `work` on the role's thread and returns what it returned, so that a test sees the
+    // role's state between two of its handlers.
+    template <class Work>
+    auto onThread(Work work);
+    // What every open connection moved so far; on the role's thread only.
+    std::vector<ConnectionTraffic> traffic() const { return m_manager.traffic(); }
 
   private:
     void scheduleSweep();
@@ -59,5 +67,13 @@ class RoleServer {
     std::thread m_thread;
     bool m_started = false;
 };
+
+template <class Work>
+auto RoleServer::onThread(Work work) {
+    std::packaged_task<decltype(work())()> task(std::move(work));
+    auto result = task.get_future();
+    asio::post(m_context, [&task] { task(); });
+    return result.get();
+}
 
 }  // namespace tw::server

@@ -43,12 +43,7 @@ class RoomRole {
 
 template <class Work>
 void RoomRole::withService(Work&& work) {
-    std::promise<void> done;
-    asio::post(m_server->context(), [&] {
-        work(*m_service);
-        done.set_value();
-    });
-    done.get_future().wait();
+    m_server->onThread([&] { work(*m_service); });
 }
 
 }  // namespace tw::server

@@ -225,6 +225,32 @@ TEST_F(ConnectionTest, RequestsThatCannotBeServedGetTheirRefusal) {
     }
 }
 
+// Each open connection's traffic is listed under its client's port: the bytes the role read
+// and handled, and the bytes it queued for the client, which are all the client receives.
+TEST_F(ConnectionTest, TrafficCountsWhatEachConnectionMovedUnderItsClientsPort) {
+    startServer();
+    tw::server::RoleServer& role = server->loginRole();
+    // Taken in the order they connect, so the silent one is in once the other is answered.
+    RawClient silent(server->loginPort());
+    RawClient asking(server->loginPort());
+    const Bytes request = asking.encode(MDM_GP_LOGON, SUB_GP_USER_LOGIN,
+                                        bytesOf(loginRequest("traffic", 0x00020001)));
+    ASSERT_TRUE(asking.sendBytes(request.data(), request.size()));
+    ASSERT_TRUE(asking.readPacket());
+    auto traffic = role.onThread([&] { return role.traffic(); });
+    ASSERT_EQ(traffic.size(), 2u);
+    if (traffic[0].peerPort != asking.localPort()) std::swap(traffic[0], traffic[1]);
+    EXPECT_EQ(traffic[0].peerPort, asking.localPort());
+    EXPECT_EQ(traffic[0].bytesHandled, request.size());
+    while (asking.bytesReceived() < traffic[0].bytesQueued && asking.readPacket()) {
+    }
+    EXPECT_EQ(asking.bytesReceived(), traffic[0].bytesQueued);
+    EXPECT_NE(traffic[0].id, traffic[1].id);
+    EXPECT_EQ(traffic[1].peerPort, silent.localPort());
+    EXPECT_EQ(traffic[1].bytesHandled, 0u);
+    EXPECT_EQ(traffic[1].bytesQueued, 0u);
+}
+
 TEST_F(ConnectionTest, AQuietClientIsKeptAliveAndASilentOneClosedAfterNinetySeconds) {
     startServer();
     RawClient quiet(server->loginPort());

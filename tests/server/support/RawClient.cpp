@@ -85,6 +85,7 @@ bool RawClient::receive(bool wait) {
         return false;
     }
     m_received.insert(m_received.end(), chunk, chunk + got);
+    m_bytesReceived += static_cast<std::uint64_t>(got);
     return true;
 }
 
@@ -120,6 +121,13 @@ std::vector<RawClient::Packet> RawClient::readWaiting() {
     std::vector<Packet> packets;
     while (auto packet = takePacket()) packets.push_back(std::move(*packet));
     return packets;
+}
+
+std::uint16_t RawClient::localPort() const {
+    sockaddr_in address{};
+    socklen_t length = sizeof(address);
+    if (::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+    return ntohs(address.sin_port);
 }
 
 bool RawClient::waitClosed() {

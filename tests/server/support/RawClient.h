@@ -41,6 +41,9 @@ class RawClient {
     bool waitClosed();
     // True while no end of the connection has arrived (does not wait).
     bool isOpenNow();
+    // The connection's own port, and the bytes received so far.
+    std::uint16_t localPort() const;
+    std::uint64_t bytesReceived() const { return m_bytesReceived; }
 
   private:
     RawClient();
@@ -51,4 +54,5 @@ class RawClient {
     bool m_closed = false;
     PacketCipher m_cipher;
     std::vector<std::uint8_t> m_received;
+    std::uint64_t m_bytesReceived = 0;
 };
