@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -25,6 +26,7 @@
 #include "server/storage/OperatorMessages.h"
 #include "server/storage/RoomRegistry.h"
 #include "tests/server/room/GameRoomClient.h"
+#include "tests/server/room/LockstepClock.h"
 #include "tests/server/support/GameLoginClient.h"
 #include "tests/server/support/MalformedPackets.h"
 #include "tests/server/support/RawClient.h"
@@ -37,11 +39,30 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Room clocks move in these steps; the clients' scheduler moves with them.
-constexpr auto kStep = 100ms;
 constexpr int kMaxSteps = 20000;
+// Hands the players are ready to play in a test that needs one well under way: an early win
+// may end one before it gets there.
+constexpr int kEnoughHands = 20;
 // A client's receive buffer so small that what it leaves unread piles up at the server.
 constexpr int kSmallReceiveBuffer = 2048;
+
+// A loopback port free now and below the range the system gives outgoing connections, so that
+// no connection of another program takes it while the room restarts on it.
+std::uint16_t portOutsideTheEphemeralRange() {
+    int nLowest = 32768;
+    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> nLowest;
+    std::mt19937 random(std::random_device{}());
+    asio::io_context context;
+    for (;;) {
+        const auto port = static_cast<std::uint16_t>(
+            std::uniform_int_distribution<int>(10000, std::max(nLowest - 1, 20000))(random));
+        asio::ip::tcp::acceptor probe(context);
+        asio::error_code error;
+        probe.open(asio::ip::tcp::v4(), error);
+        probe.bind({asio::ip::make_address("127.0.0.1"), port}, error);
+        if (!error) return port;
+    }
+}
 
 // The resident memory of this process (the server's roles run in it), in kilobytes.
 long residentKilobytes() {
@@ -56,12 +77,14 @@ long residentKilobytes() {
 // The game's own clients against a room of the server process on loopback, on both backends:
 // accounts registered through the login role, then three room clients deciding with the
 // computer player. The server's clock is manual and moves in lockstep with the clients'
-// virtual time, so every timeout on either side is measured alike whatever the machine.
+// virtual time, a step only once nothing is in flight between them, so every timeout on
+// either side is measured alike whatever the machine.
 class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
   protected:
     // Called again by a test that changes the settings: the old server goes first.
     void SetUp() override {
         login.reset();
+        lockstep.reset();
         server.reset();
         database = std::make_unique<TestDatabase>(GetParam());
         if (database->missing()) {
@@ -79,7 +102,12 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
         config.room.chatPerSecond = chatPerSecond;
         config.limits.maxQueuedBytes = maxQueuedBytes;
         server = std::make_unique<TestServer>(database->url(), config);
-        login = std::make_unique<GameLoginClient>(*server);
+        lockstep = std::make_unique<LockstepClock>(*server);
+        login = makeLogin();
+    }
+
+    std::unique_ptr<GameLoginClient> makeLogin() {
+        return std::make_unique<GameLoginClient>(*server, [this] { step(); });
     }
 
     void TearDown() override {
@@ -105,25 +133,55 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
         }
     }
 
-    // One step of both clocks; while the room checks a logon (a slow hash) time stands still,
-    // so that a busy machine never makes the client think the room went quiet.
-    void step() {
-        std::this_thread::sleep_for(1ms);
-        tw::server::ServerProcess& process = server->process();
-        for (std::size_t i = 0; i < process.roomCount(); ++i) {
-            if (process.room(i)->logonsInProgress() > 0) return;
-        }
-        server->clock.advance(kStep);
-        for (std::size_t i = 0; i < process.roomCount(); ++i) process.room(i)->server().sweepNow();
-        tw::Scheduler::shared().update(std::chrono::duration<float>(kStep).count());
-    }
+    // One step of both clocks, taken once everything sent has been received and handled.
+    void step() { lockstep->step(); }
 
-    // The hand is running at every client and a few tiles have been thrown.
+    // The hand has started at every client and a few tiles have been thrown, or it is over
+    // already (an early win).
     bool wellIntoTheHand() const {
         for (const auto& pClient : clients) {
-            if (pClient->handStarts() == 0 || pClient->discards() < 4) return false;
+            if (pClient->handStarts() == 0) return false;
+            if (pClient->discards() < 4 && pClient->handEnds() < pClient->handStarts()) {
+                return false;
+            }
         }
         return true;
+    }
+
+    // Every client is in the same running hand.
+    bool handRunningEverywhere() const {
+        for (const auto& pClient : clients) {
+            if (pClient->handStarts() != clients[0]->handStarts() ||
+                pClient->handEnds() >= pClient->handStarts()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Plays on until a hand runs at every client a few tiles in and `done` holds too, and
+    // makes that hand the clients' last. Returns its number (from 1), or 0 when none came.
+    template <class Done>
+    int runUntilWellIntoALastHand(Done done) {
+        if (!runUntil([&] { return handRunningEverywhere() && wellIntoTheHand() && done(); })) {
+            return 0;
+        }
+        const int nHand = clients[0]->handStarts();
+        for (auto& pClient : clients) pClient->setHandsWanted(nHand);
+        return nHand;
+    }
+
+    // Where each client is in its hands, for a failure's message.
+    std::string clientStates() const {
+        std::string text;
+        for (const auto& pClient : clients) {
+            text += "client: hands " + std::to_string(pClient->handStarts()) + " started, " +
+                    std::to_string(pClient->handEnds()) + " ended, " +
+                    std::to_string(pClient->discards()) + " discards heard, own turn " +
+                    (pClient->isOwnTurn() ? "yes" : "no") + ", connected " +
+                    (pClient->isConnected() ? "yes" : "no") + "\n";
+        }
+        return text;
     }
 
     template <class Done>
@@ -201,6 +259,7 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
     std::int64_t startGold = TestServer::defaults().login.startGold;
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<TestServer> server;
+    std::unique_ptr<LockstepClock> lockstep;
     std::unique_ptr<GameLoginClient> login;
     std::unique_ptr<GameRoomClient> clients[3];
 };
@@ -250,9 +309,8 @@ TEST_P(RoomRoleTest, AnOnlineHandIsKeptWithItsSeedAndReplaysToTheRoomsFinalTable
     facts.place = [] { return std::string("新手房"); };
     facts.names = [] { return std::array<std::string, GAME_PLAYER>{"牌手0", "牌手1", "牌手2"}; };
     OnlineHandKeeper keeper(facts, history);
-    clients[0]->setEventTap([&keeper](const char* szName, tw::Ref* pObject) {
-        keeper.hear(szName, pObject);
-    });
+    clients[0]->setEventTap(
+        [&keeper](const char* szName, tw::Ref* pObject) { keeper.hear(szName, pObject); });
     for (auto& pClient : clients) pClient->connect();
     ASSERT_TRUE(runUntil([&] { return allEnded(1); }));
     ASSERT_TRUE(runUntil([&] {
@@ -294,17 +352,17 @@ TEST_P(RoomRoleTest, AnOnlineHandIsKeptWithItsSeedAndReplaysToTheRoomsFinalTable
 // One client loses its connection in the middle of a hand, on its own turn, and comes back:
 // it gets the running hand, and the hand finishes for all three.
 TEST_P(RoomRoleTest, ADroppedClientComesBackIntoTheRunningHand) {
-    makePlayers(1);
+    makePlayers(kEnoughHands);
     for (auto& pClient : clients) pClient->connect();
-    ASSERT_TRUE(runUntil([&] { return wellIntoTheHand() && clients[1]->isOwnTurn(); }));
-    ASSERT_EQ(clients[1]->handEnds(), 0) << "the hand ended before the drop";
+    const int nHand = runUntilWellIntoALastHand([&] { return clients[1]->isOwnTurn(); });
+    ASSERT_GT(nHand, 0) << clientStates();
     clients[1]->drop();
     step();
     clients[1]->reconnect();
-    ASSERT_TRUE(runUntil([&] { return allEnded(1); }));
+    ASSERT_TRUE(runUntil([&] { return allEnded(nHand); })) << clientStates();
     EXPECT_EQ(clients[1]->statusPlays(), 1);
     EXPECT_TRUE(clients[1]->logonErrors().empty());
-    ASSERT_TRUE(runUntil([&] { return storedHands() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return storedHands() == nHand; }));
 }
 
 // The room's process ends in the middle of a hand without settling it, as a crash would (the
@@ -312,28 +370,27 @@ TEST_P(RoomRoleTest, ADroppedClientComesBackIntoTheRunningHand) {
 // the hand is rebuilt, the clients come back into it, nothing they saw is missing from it,
 // and it is settled exactly once.
 TEST_P(RoomRoleTest, ARestartedRoomResumesTheRunningHandFromItsJournal) {
-    asio::io_context context;
-    asio::ip::tcp::acceptor probe(context, {asio::ip::make_address("127.0.0.1"), 0});
-    roomListen = "127.0.0.1:" + std::to_string(probe.local_endpoint().port());
-    probe.close();
+    roomListen = "127.0.0.1:" + std::to_string(portOutsideTheEphemeralRange());
     SetUp();
-    makePlayers(1);
+    makePlayers(kEnoughHands);
     for (auto& pClient : clients) pClient->connect();
-    ASSERT_TRUE(runUntil([&] { return wellIntoTheHand(); }));
-    ASSERT_EQ(storedHands(), 0);
+    const int nHand = runUntilWellIntoALastHand([] { return true; });
+    ASSERT_GT(nHand, 0) << clientStates();
+    ASSERT_EQ(storedHands(), nHand - 1);
     server->restart();
     ASSERT_TRUE(runUntil([&] { return noneConnected(); }));
     for (auto& pClient : clients) pClient->reconnect();
-    ASSERT_TRUE(runUntil([&] { return allEnded(1); }));
-    ASSERT_TRUE(runUntil([&] { return storedHands() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return allEnded(nHand); })) << clientStates();
+    ASSERT_TRUE(runUntil([&] { return storedHands() == nHand; }));
     tw::server::AccountStore accounts(server->database());
     for (auto& pClient : clients) {
         SCOPED_TRACE(pClient->user.dwUserID);
         EXPECT_EQ(pClient->statusPlays(), 1);
         EXPECT_TRUE(pClient->sceneMismatches().empty());
-        ASSERT_EQ(pClient->handTotals().size(), 1u);
+        const auto& totals = pClient->handTotals();
+        ASSERT_EQ(totals.size(), static_cast<std::size_t>(nHand));
         EXPECT_EQ(accounts.findById(pClient->user.dwUserID)->gold,
-                  startGold + pClient->handTotals()[0]);
+                  startGold + std::accumulate(totals.begin(), totals.end(), 0L));
     }
     const auto open = server->database().transaction([](tw::server::SqlConnection& sql) {
         return sql.execute("SELECT COUNT(*) FROM journal_hands WHERE finished_at IS NULL", {});
@@ -347,18 +404,20 @@ TEST_P(RoomRoleTest, ARestartedRoomResumesTheRunningHandFromItsJournal) {
 TEST_P(RoomRoleTest, ASeatHeldForADroppedClientIsFreedAfterTheHoldTime) {
     holdTime = std::chrono::milliseconds(1000);
     SetUp();
-    makePlayers(1);
+    makePlayers(kEnoughHands);
     for (auto& pClient : clients) pClient->connect();
-    ASSERT_TRUE(runUntil([&] { return wellIntoTheHand() && clients[2]->isOwnTurn(); }));
-    ASSERT_EQ(clients[2]->handEnds(), 0) << "the hand ended before the drop";
+    const int nHand = runUntilWellIntoALastHand([&] { return clients[2]->isOwnTurn(); });
+    ASSERT_GT(nHand, 0) << clientStates();
     const DWORD dwUserID = clients[2]->user.dwUserID;
+    tw::server::AccountStore accounts(server->database());
+    const std::int64_t goldBefore = accounts.findById(dwUserID)->gold;
     clients[2]->disconnect();
-    ASSERT_TRUE(runUntil([&] { return clients[0]->handEnds() == 1; }));
-    ASSERT_TRUE(runUntil([&] { return storedHands() == 1; }));
-    const auto stored = tw::server::AccountStore(server->database()).findById(dwUserID);
+    ASSERT_TRUE(runUntil([&] { return clients[0]->handEnds() == nHand; })) << clientStates();
+    ASSERT_TRUE(runUntil([&] { return storedHands() == nHand; }));
+    const auto stored = accounts.findById(dwUserID);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->flees, 1);
-    EXPECT_LT(stored->gold, TestServer::defaults().login.startGold);
+    EXPECT_LT(stored->gold, goldBefore);
 }
 
 // Chat goes to the players of the table, in GBK and back, at most a burst at a time.
@@ -401,9 +460,9 @@ TEST_P(RoomRoleTest, ReliefOnceADayLetsAPoorPlayerSitDown) {
 // A second logon of a user who is connected takes the place of the first connection: the
 // old client is closed and the new one is back at the same seat.
 TEST_P(RoomRoleTest, ASecondLogonReplacesTheFirstConnection) {
-    makePlayers(1);
+    makePlayers(kEnoughHands);
     for (auto& pClient : clients) pClient->connect();
-    ASSERT_TRUE(runUntil([&] { return wellIntoTheHand(); }));
+    ASSERT_GT(runUntilWellIntoALastHand([] { return true; }), 0) << clientStates();
     const GlobalUserData& first = clients[0]->user;
     GameRoomClient second(first.dwUserID, first.szPassword, "127.0.0.1",
                           server->process().room()->port(), 0);
@@ -528,7 +587,7 @@ TEST_P(RoomRoleTest, UsersHearOfTheirTableMatesAndOfNobodyElse) {
 TEST_P(RoomRoleTest, OperatorMessagesReachThePlayersOfTheirRoom) {
     tw::server::OperatorMessages(server->database()).post(0, SMT_INFO, "旧消息", 1);
     server->restart();
-    login = std::make_unique<GameLoginClient>(*server);
+    login = makeLogin();
     tw::server::OperatorMessages messages(server->database());
     makePlayers(1);
     for (auto& pClient : clients) pClient->connect();

@@ -23,8 +23,9 @@ constexpr auto kGiveUpAfter = std::chrono::seconds(60);
 
 }  // namespace
 
-GameLoginClient::GameLoginClient(TestServer& server)
+GameLoginClient::GameLoginClient(TestServer& server, std::function<void()> wait)
     : m_server(server),
+      m_wait(std::move(wait)),
       m_settings(std::filesystem::temp_directory_path() /
                  ("tw_server_client_settings_" + std::to_string(::getpid()))) {
     std::filesystem::remove(m_settings);
@@ -49,6 +50,15 @@ GameLoginClient::Outcome GameLoginClient::registerAccount(const std::string& nam
     user.wFaceID = static_cast<WORD>(face);
     user.cbGender = static_cast<BYTE>(gender);
     return run(true);
+}
+
+void GameLoginClient::waitAWhile() {
+    if (m_wait) {
+        m_wait();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!m_server.loginBusy()) tw::Scheduler::shared().update(0.1f);
 }
 
 GameLoginClient::Outcome GameLoginClient::run(bool registration) {
@@ -81,12 +91,9 @@ GameLoginClient::Outcome GameLoginClient::run(bool registration) {
         request->sendUserLoginPacker();
     }
     const auto deadline = std::chrono::steady_clock::now() + kGiveUpAfter;
-    while (!outcome.answered && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (!m_server.loginBusy()) tw::Scheduler::shared().update(0.1f);
-    }
+    while (!outcome.answered && std::chrono::steady_clock::now() < deadline) waitAWhile();
     // A refusal closes the connection from inside the answer; let the client settle.
-    for (int i = 0; i < 3; ++i) tw::Scheduler::shared().update(0.1f);
+    for (int i = 0; i < 3; ++i) waitAWhile();
     request.reset();
     center.removeAllObservers(this);
     return outcome;

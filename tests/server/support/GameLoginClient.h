@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@
 // test's server: one login or registration as the login scene would start it, run on the
 // main thread's scheduler until the client reports the outcome. The client's virtual time
 // stands still while the server is deciding a request, so a slow hash on a busy machine
-// never looks like a lost server.
+// never looks like a lost server. A test that steps its clocks itself gives the step to wait
+// with instead.
 class GameLoginClient : public OwnUserAccount {
   public:
     // One room server of the list, as the client's record held it.
@@ -33,7 +35,7 @@ class GameLoginClient : public OwnUserAccount {
         std::vector<Server> servers;
     };
 
-    explicit GameLoginClient(TestServer& server);
+    explicit GameLoginClient(TestServer& server, std::function<void()> wait = {});
     ~GameLoginClient() override;
 
     Outcome login(const std::string& name, const std::string& password);
@@ -50,6 +52,9 @@ class GameLoginClient : public OwnUserAccount {
   private:
     Outcome run(bool registration);
 
+    void waitAWhile();
+
     TestServer& m_server;
+    std::function<void()> m_wait;
     std::filesystem::path m_settings;
 };
