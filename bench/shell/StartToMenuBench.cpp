@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -178,11 +179,21 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(name.c_str(), startToMenu, programs[i], mode)
                 ->UseManualTime()
                 ->Iterations(1)
-                ->Repetitions(11)
                 ->ReportAggregatesOnly(true)
                 ->Unit(benchmark::kMillisecond);
         }
     }
+    // Eleven runs each unless --benchmark_repetitions says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=11";
+    const bool counted = std::any_of(args.begin(), args.end(), [](const char* arg) {
+        return std::strncmp(arg, "--benchmark_repetitions", 23) == 0;
+    });
+    if (!counted) args.insert(args.begin() + 1, repetitions.data());
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
+    argc = count;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     benchmark::RunSpecifiedBenchmarks();
