@@ -6,6 +6,7 @@
 
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/scenes/ComputerPlayerRoster.h"
+#include "Classes/scenes/TableTitleButtons.h"
 #include "Classes/scenes/TableTurnDisplay.h"
 #include "Classes/shell/GameApplication.h"
 #include "Classes/shell/SettingsLayer.h"
@@ -174,7 +175,7 @@ void LocalGameProcessCenter::addScreen() {
     title->setAnchorPoint(tw::Point{0.5f, 1});
     title->setPosition(win.width / 2, win.height - 10);
     addChild(title, kTitleBarZ + 1);
-    addButtons();
+    TableTitleButtons::addFor(*this, kTitleBarZ + 1);
     addStartMenu();
     m_drawSign = tw::Sprite::create("huangzhuang.png");
     m_drawSign->setPosition(win.width / 2, 180);
@@ -197,34 +198,6 @@ void LocalGameProcessCenter::addScreen() {
     m_settingsLayer->setScale(0);
     m_settingsLayer->setVisible(false);
     addChild(m_settingsLayer, 20);
-}
-
-void LocalGameProcessCenter::addButtons() {
-    struct Button {
-        const char* normal;
-        const char* selected;
-        float dx;
-        void (LocalGameProcessCenter::*callback)(tw::Ref*);
-    };
-    const Button buttons[] = {
-        {"chat_icon.png", "chat_select.png", -130, &LocalGameProcessCenter::chatCallback},
-        {"android_icon.png", "android_select.png", -85,
-         &LocalGameProcessCenter::setStusteeStatusCallback},
-        {"settings_icon.png", "settings_select.png", 85, &LocalGameProcessCenter::settingsCallback},
-        {"back_icon.png", "back_select.png", 130, &LocalGameProcessCenter::backGameCallback},
-    };
-    const tw::Size win = winSize();
-    tw::Menu* menu = tw::Menu::create();
-    for (const Button& button : buttons) {
-        auto callback = button.callback;
-        tw::MenuItemImage* item = tw::MenuItemImage::create(
-            button.normal, button.selected,
-            [this, callback](tw::Ref* sender) { (this->*callback)(sender); });
-        item->setPosition(win.width / 2 + button.dx, win.height - 20);
-        menu->addChild(item);
-    }
-    menu->setPosition(0, 0);
-    addChild(menu, kTitleBarZ + 1);
 }
 
 void LocalGameProcessCenter::addStartMenu() {

@@ -115,7 +115,6 @@ class LocalGameProcessCenter : public tw::Layer,
 
   private:
     void addScreen();
-    void addButtons();
     void addStartMenu();
     void addPanels();
     void stopClockAndFaces();

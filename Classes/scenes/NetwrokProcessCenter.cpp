@@ -9,6 +9,7 @@
 #include "Classes/platform/RoomClientRequest.h"
 #include "Classes/platform/UserDictionary.h"
 #include "Classes/platform/WireText.h"
+#include "Classes/scenes/TableTitleButtons.h"
 #include "Classes/scenes/TableTurnDisplay.h"
 #include "Classes/shell/GameApplication.h"
 #include "Classes/shell/SettingsLayer.h"
@@ -134,7 +135,7 @@ void NetwrokProcessCenter::addScreen() {
     titleBar->setPosition(win.width / 2, win.height);
     addChild(titleBar, 0);
     setRoomTitle();
-    addButtons();
+    m_trusteeItem = TableTitleButtons::addFor(*this, 3);
     m_drawSign = tw::Sprite::create("huangzhuang.png");
     m_drawSign->setPosition(win.width / 2, 180);
     m_drawSign->setVisible(false);
@@ -166,36 +167,6 @@ void NetwrokProcessCenter::setRoomTitle() {
     label->setAnchorPoint(tw::Point{0.5f, 1});
     label->setPosition(win.width / 2, win.height);
     addChild(label, 1, kTagTitle);
-}
-
-void NetwrokProcessCenter::addButtons() {
-    struct Button {
-        const char* normal;
-        const char* selected;
-        float dx;
-        void (NetwrokProcessCenter::*callback)(tw::Ref*);
-    };
-    const Button buttons[] = {
-        {"chat_icon.png", "chat_select.png", -130, &NetwrokProcessCenter::chatCallback},
-        {"android_icon.png", "android_select.png", -85,
-         &NetwrokProcessCenter::setStusteeStatusCallback},
-        {"settings_icon.png", "settings_select.png", 85, &NetwrokProcessCenter::settingsCallback},
-        {"back_icon.png", "back_select.png", 130, &NetwrokProcessCenter::backGameCallback},
-    };
-    const tw::Size win = winSize();
-    tw::Menu* menu = tw::Menu::create();
-    for (const Button& button : buttons) {
-        auto callback = button.callback;
-        const bool trustee = &button == &buttons[1];
-        tw::MenuItemImage* item = tw::MenuItemImage::create(
-            button.normal, button.selected,
-            [this, callback](tw::Ref* sender) { (this->*callback)(sender); });
-        item->setPosition(win.width / 2 + button.dx, win.height - 20);
-        menu->addChild(item);
-        if (trustee) m_trusteeItem = item;
-    }
-    menu->setPosition(0, 0);
-    addChild(menu, 3);
 }
 
 // The start button, or the three piao buttons 100 points apart.

@@ -190,7 +190,6 @@ class NetwrokProcessCenter : public tw::Layer,
 
   private:
     void addScreen();
-    void addButtons();
     void addStartMenu(bool piao);
     void afterStartChoice();
     void choosePiao(int choice);
