@@ -8,19 +8,14 @@
 
 #include "apps/tilewright-bot/BotSocket.h"
 #include "tests/net/RecordingSocketDelegate.h"
+#include "tests/net/SocketExchange.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackPeer.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using SocketExchange::Bytes;
 using Events = std::vector<std::string>;
-
-Bytes pattern(std::size_t size, std::uint8_t seed) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i % 251);
-    return bytes;
-}
 
 class BotSocketTest : public testing::Test {
   protected:
@@ -52,10 +47,6 @@ class BotSocketTest : public testing::Test {
             return socket->startWorker();
         });
     }
-    void queueAndWake(const std::vector<Bytes>& packets) {
-        for (const Bytes& packet : packets) delegate.queuePacket(packet);
-        onLoop([this] { socket->wakeUp(); });
-    }
 
     tw::testing::LogCapture log;
     asio::io_context context;
@@ -70,29 +61,15 @@ TEST_F(BotSocketTest, ChunksArriveAsReceivedAndPacketsAreWrittenWholeInOrder) {
     connectTo(peer.port());
     ASSERT_TRUE(peer.acceptClient());
     EXPECT_EQ(delegate.events(), Events{"connected"});
-    const Bytes big = pattern(8192, 3), small = pattern(10, 99);
-    queueAndWake({{}, big, small});  // the empty one is taken but writes nothing
-    ASSERT_EQ(peer.waitForBytes(big.size() + small.size()), big.size() + small.size());
-    Bytes expected = big;
-    expected.insert(expected.end(), small.begin(), small.end());
-    EXPECT_EQ(peer.rawBytes(), expected);
-
-    ASSERT_TRUE(peer.sendBytes(pattern(300, 7)));
-    ASSERT_TRUE(delegate.waitForBytes(300));
-    const std::vector<char> got = delegate.received();
-    EXPECT_EQ(Bytes(got.begin(), got.end()), pattern(300, 7));
+    SocketExchange::expectPacketsWholeAndChunksAsReceived(
+        peer, delegate, [this] { onLoop([this] { socket->wakeUp(); }); });
 }
 
 // Packets queued before the connection is made wait for it, and a peer that reads slowly
 // still gets every byte in order.
 TEST_F(BotSocketTest, PacketsQueuedEarlyOrForASlowReaderAllArriveInOrder) {
     LoopbackPeer peer(4096);
-    Bytes expected;
-    for (std::size_t i = 0; i < 100; ++i) {
-        const Bytes packet = pattern(8000, static_cast<std::uint8_t>(i));
-        delegate.queuePacket(packet);
-        expected.insert(expected.end(), packet.begin(), packet.end());
-    }
+    const Bytes expected = SocketExchange::queuePackets(delegate, 100, 8000);
     onLoop([&] {
         socket->doconnect("127.0.0.1", peer.port());
         socket->wakeUp();

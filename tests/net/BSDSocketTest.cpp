@@ -7,20 +7,15 @@
 #include "Classes/net/BSDSocket.h"
 #include "engine/core/Ref.h"
 #include "tests/net/RecordingSocketDelegate.h"
+#include "tests/net/SocketExchange.h"
 #include "tests/net/WorkerWait.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackPeer.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using SocketExchange::Bytes;
 using Events = std::vector<std::string>;
-
-Bytes pattern(std::size_t size, std::uint8_t seed) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i % 251);
-    return bytes;
-}
 
 // A socket client with its delegate, connected to a loopback peer, worker running.
 class BSDSocketTest : public testing::Test {
@@ -63,21 +58,8 @@ TEST_F(BSDSocketTest, ChunksArriveAsReceivedAndPacketsAreWrittenWhole) {
     connectToPeer();
     EXPECT_EQ(delegate.events(), Events{"connected"});
     ASSERT_TRUE(waitForWorkerWait(*socket));
-    Bytes big = pattern(8192, 3);
-    Bytes small = pattern(10, 99);
-    delegate.queuePacket({});  // taken, but nothing is written; one wake-up covers all three
-    delegate.queuePacket(big);
-    delegate.queuePacket(small);
-    socket->wakeUp();
-    ASSERT_EQ(peer.waitForBytes(big.size() + small.size()), big.size() + small.size());
-    Bytes expected = big;
-    expected.insert(expected.end(), small.begin(), small.end());
-    EXPECT_EQ(peer.rawBytes(), expected);
-
-    ASSERT_TRUE(peer.sendBytes(pattern(300, 7)));
-    ASSERT_TRUE(delegate.waitForBytes(300));
-    std::vector<char> got = delegate.received();
-    EXPECT_EQ(Bytes(got.begin(), got.end()), pattern(300, 7));
+    SocketExchange::expectPacketsWholeAndChunksAsReceived(peer, delegate,
+                                                          [this] { socket->wakeUp(); });
 }
 
 TEST(BSDSocketSlowPeerTest, ASlowReaderGetsEveryByteInOrder) {
@@ -94,13 +76,7 @@ TEST(BSDSocketSlowPeerTest, ASlowReaderGetsEveryByteInOrder) {
     ::setsockopt(socket->getSocket(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof(sendBuffer));
     ASSERT_TRUE(socket->startWorker());
     ASSERT_TRUE(peer.acceptClient());
-    const std::size_t count = 100;
-    Bytes expected;
-    for (std::size_t i = 0; i < count; ++i) {
-        Bytes packet = pattern(8000, static_cast<std::uint8_t>(i));
-        delegate.queuePacket(packet);
-        expected.insert(expected.end(), packet.begin(), packet.end());
-    }
+    const Bytes expected = SocketExchange::queuePackets(delegate, 100, 8000);
     socket->wakeUp();
     // The peer reads nothing until the worker waits for room to send: every further piece
     // then goes out only because the peer made room.
