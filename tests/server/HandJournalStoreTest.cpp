@@ -7,7 +7,7 @@
 #include "server/storage/AccountStore.h"
 #include "server/storage/Database.h"
 #include "server/storage/StorageError.h"
-#include "tests/server/support/TestDatabase.h"
+#include "tests/server/support/StorageBackendTest.h"
 
 // The hand journal on both backends: a hand and its commands read back as written while the
 // hand is open, the settlement closes it with the accounts in one step that happens once,
@@ -22,14 +22,11 @@ using tw::server::HandJournalStore;
 using tw::server::RoomStore;
 using tw::server::SqlConnection;
 
-class HandJournalStoreTest : public testing::TestWithParam<TestDatabase::Backend> {
+class HandJournalStoreTest : public StorageBackendTest {
   protected:
     void SetUp() override {
-        database = std::make_unique<TestDatabase>(GetParam());
-        if (database->missing()) {
-            if (database->maySkip()) GTEST_SKIP() << *database->missing();
-            FAIL() << *database->missing();
-        }
+        StorageBackendTest::SetUp();
+        if (!databaseReady()) return;
         db = Database::open(database->url());
         for (int i = 0; i < GAME_PLAYER; ++i) {
             tw::server::NewAccount account;
@@ -54,7 +51,6 @@ class HandJournalStoreTest : public testing::TestWithParam<TestDatabase::Backend
         db->transaction([&](SqlConnection& connection) { connection.execute(sql, params); });
     }
 
-    std::unique_ptr<TestDatabase> database;
     std::unique_ptr<Database> db;
     JournalHandStart start;
 };
@@ -141,6 +137,5 @@ TEST_P(HandJournalStoreTest, RowsThatCannotBeAHandAreLeftOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HandJournalStoreTest,
-                         testing::Values(TestDatabase::Backend::Sqlite,
-                                         TestDatabase::Backend::Postgres),
-                         [](const auto& info) { return TestDatabase::nameOf(info.param); });
+                         testing::ValuesIn(StorageBackendTest::kBackends),
+                         StorageBackendTest::paramName);

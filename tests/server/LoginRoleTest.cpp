@@ -4,7 +4,7 @@
 #include "server/storage/AccountStore.h"
 #include "server/storage/RoomRegistry.h"
 #include "tests/server/support/GameLoginClient.h"
-#include "tests/server/support/TestDatabase.h"
+#include "tests/server/support/StorageBackendTest.h"
 #include "tests/server/support/TestServer.h"
 
 namespace {
@@ -14,14 +14,11 @@ using Outcome = GameLoginClient::Outcome;
 using Texts = std::vector<std::string>;
 
 // The game's login client against the login role, on both backends.
-class LoginRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
+class LoginRoleTest : public StorageBackendTest {
   protected:
     void SetUp() override {
-        database = std::make_unique<TestDatabase>(GetParam());
-        if (database->missing()) {
-            if (database->maySkip()) GTEST_SKIP() << *database->missing();
-            FAIL() << *database->missing();
-        }
+        StorageBackendTest::SetUp();
+        if (!databaseReady()) return;
         server = std::make_unique<TestServer>(database->url());
         client = std::make_unique<GameLoginClient>(*server);
     }
@@ -33,7 +30,6 @@ class LoginRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
         EXPECT_EQ(outcome.errors, Texts{text});
     }
 
-    std::unique_ptr<TestDatabase> database;
     std::unique_ptr<TestServer> server;
     std::unique_ptr<GameLoginClient> client;
 };
@@ -168,9 +164,7 @@ TEST_P(LoginRoleTest, ARestartKeepsTheAccounts) {
     EXPECT_EQ(client->user.wFaceID, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, LoginRoleTest,
-                         testing::Values(TestDatabase::Backend::Sqlite,
-                                         TestDatabase::Backend::Postgres),
-                         [](const auto& info) { return TestDatabase::nameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, LoginRoleTest, testing::ValuesIn(StorageBackendTest::kBackends),
+                         StorageBackendTest::paramName);
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "server/storage/Migrations.h"
 #include "server/storage/RoomRegistry.h"
 #include "server/storage/StorageError.h"
-#include "tests/server/support/TestDatabase.h"
+#include "tests/server/support/StorageBackendTest.h"
 
 namespace {
 
@@ -35,18 +35,14 @@ NewAccount newAccount(const std::string& name, const std::string& hash = "$argon
 }
 
 // The same storage behaviour on both backends.
-class StorageTest : public testing::TestWithParam<TestDatabase::Backend> {
+class StorageTest : public StorageBackendTest {
   protected:
     void SetUp() override {
-        database = std::make_unique<TestDatabase>(GetParam());
-        if (database->missing()) {
-            if (database->maySkip()) GTEST_SKIP() << *database->missing();
-            FAIL() << *database->missing();
-        }
+        StorageBackendTest::SetUp();
+        if (!databaseReady()) return;
         db = Database::open(database->url());
     }
 
-    std::unique_ptr<TestDatabase> database;
     std::unique_ptr<Database> db;
 };
 
@@ -198,10 +194,8 @@ TEST_P(StorageTest, EachInstallIsKeptOnceWithItsFirstAndLastVisit) {
     EXPECT_FALSE(devices.find("0123ABCD"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StorageTest,
-                         testing::Values(TestDatabase::Backend::Sqlite,
-                                         TestDatabase::Backend::Postgres),
-                         [](const auto& info) { return TestDatabase::nameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, StorageTest, testing::ValuesIn(StorageBackendTest::kBackends),
+                         StorageBackendTest::paramName);
 
 TEST(DatabaseUrlTest, PasswordsAreLeftOutOfTheLoggedAddress) {
     struct Case {

@@ -17,7 +17,7 @@
 #include "tests/server/support/ChildProcess.h"
 #include "tests/server/support/GameLoginClient.h"
 #include "tests/server/support/ScratchFolder.h"
-#include "tests/server/support/TestDatabase.h"
+#include "tests/server/support/StorageBackendTest.h"
 #include "tests/server/support/TestServer.h"
 
 // The room as its own process, killed with SIGKILL again and again while the game's own room
@@ -69,14 +69,11 @@ std::string fileText(const std::filesystem::path& file) {
     return text.str();
 }
 
-class RoomKillTest : public testing::TestWithParam<TestDatabase::Backend> {
+class RoomKillTest : public StorageBackendTest {
   protected:
     void SetUp() override {
-        database = std::make_unique<TestDatabase>(GetParam());
-        if (database->missing()) {
-            if (database->maySkip()) GTEST_SKIP() << *database->missing();
-            FAIL() << *database->missing();
-        }
+        StorageBackendTest::SetUp();
+        if (!databaseReady()) return;
         login = std::make_unique<TestServer>(database->url());
         GameLoginClient client(*login);
         roomPort = freeLoopbackPort();
@@ -164,7 +161,6 @@ class RoomKillTest : public testing::TestWithParam<TestDatabase::Backend> {
     }
 
     ScratchFolder folder;
-    std::unique_ptr<TestDatabase> database;
     std::unique_ptr<TestServer> login;
     std::vector<std::unique_ptr<GameRoomClient>> clients;
     std::unique_ptr<ChildProcess> room;
@@ -283,7 +279,5 @@ TEST_P(RoomKillTest, ARoomThatLosesItsLockStops) {
     EXPECT_FALSE(accepts(roomPort));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RoomKillTest,
-                         testing::Values(TestDatabase::Backend::Sqlite,
-                                         TestDatabase::Backend::Postgres),
-                         [](const auto& info) { return TestDatabase::nameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, RoomKillTest, testing::ValuesIn(StorageBackendTest::kBackends),
+                         StorageBackendTest::paramName);

@@ -30,7 +30,7 @@
 #include "tests/server/support/GameLoginClient.h"
 #include "tests/server/support/MalformedPackets.h"
 #include "tests/server/support/RawClient.h"
-#include "tests/server/support/TestDatabase.h"
+#include "tests/server/support/StorageBackendTest.h"
 #include "tests/server/support/TestServer.h"
 #include "tests/support/ReplayMatchesLive.h"
 #include "tests/support/ScopedSettingsFile.h"
@@ -79,18 +79,15 @@ long residentKilobytes() {
 // computer player. The server's clock is manual and moves in lockstep with the clients'
 // virtual time, a step only once nothing is in flight between them, so every timeout on
 // either side is measured alike whatever the machine.
-class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
+class RoomRoleTest : public StorageBackendTest {
   protected:
     // Called again by a test that changes the settings: the old server goes first.
     void SetUp() override {
         login.reset();
         lockstep.reset();
         server.reset();
-        database = std::make_unique<TestDatabase>(GetParam());
-        if (database->missing()) {
-            if (database->maySkip()) GTEST_SKIP() << *database->missing();
-            FAIL() << *database->missing();
-        }
+        StorageBackendTest::SetUp();
+        if (!databaseReady()) return;
         tw::server::ServerConfig config = TestServer::defaults();
         config.room.listen = roomListen;
         config.room.tableCount = 2;
@@ -257,7 +254,6 @@ class RoomRoleTest : public testing::TestWithParam<TestDatabase::Backend> {
     std::size_t maxQueuedBytes = tw::server::ConnectionLimits{}.maxQueuedBytes;
     std::int64_t minGold = 0;
     std::int64_t startGold = TestServer::defaults().login.startGold;
-    std::unique_ptr<TestDatabase> database;
     std::unique_ptr<TestServer> server;
     std::unique_ptr<LockstepClock> lockstep;
     std::unique_ptr<GameLoginClient> login;
@@ -726,7 +722,5 @@ TEST_P(RoomRoleTest, FloodsCostTheFloodersTheirConnectionsNotTheServerItsMemory)
     RecordProperty("rss_growth_kb", static_cast<int>(residentKilobytes() - rssBefore));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RoomRoleTest,
-                         testing::Values(TestDatabase::Backend::Sqlite,
-                                         TestDatabase::Backend::Postgres),
-                         [](const auto& info) { return TestDatabase::nameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, RoomRoleTest, testing::ValuesIn(StorageBackendTest::kBackends),
+                         StorageBackendTest::paramName);
