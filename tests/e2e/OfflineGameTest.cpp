@@ -29,6 +29,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/testing/HeadlessTestHarness.h"
 #include "tests/e2e/OfflineMenuTest.h"
+#include "tests/e2e/ScreenTaps.h"
 
 namespace {
 
@@ -36,11 +37,18 @@ constexpr int kHands = 20;
 
 class OfflineGameTest : public OfflineMenuTest {
   protected:
-    void tapCentreOf(tw::Node* node) {
-        const tw::Rect box = node->boundingBox();
-        const tw::Point centre = node->getParent()->convertToWorldSpace(
-            box.origin + tw::Point{box.size.width / 2, box.size.height / 2});
-        harness.tap(centre.x, centre.y);
+    void tapCentreOf(tw::Node* node) { ScreenTaps::tapCentreOf(harness, node); }
+
+    // From the main menu by a tap on 本地游戏 into the offline game, through the loading
+    // screen; none when the game is not on screen then.
+    LocalGameProcessCenter* openLocalGame() {
+        harness.runWithScene(MainSysMenu::scene());
+        harness.advance(0.5);
+        auto* menu = ScreenTaps::running<MainSysMenu>();
+        if (!menu) return nullptr;
+        tapCentreOf(menu->getItem(1));
+        harness.advance(0.3 + 0.6 + 1.3);  // push, the loading screen's half second, the fade
+        return LocalGameProcessCenter::sharedProcessCenter();
     }
 
     // The player's part by taps: a win when offered, otherwise cancel; on the own turn the
@@ -77,13 +85,7 @@ class OfflineGameTest : public OfflineMenuTest {
 
 TEST_F(OfflineGameTest, TwentyHandsFromTheMainMenuOnAutoPlay) {
     tw::PreconditionCapture capture;
-    harness.runWithScene(MainSysMenu::scene());
-    harness.advance(0.5);
-    auto* menu = dynamic_cast<MainSysMenu*>(director().getRunningScene()->getChildren().front());
-    ASSERT_NE(menu, nullptr);
-    tapCentreOf(menu->getItem(1));
-    harness.advance(0.3 + 0.6 + 1.3);  // push, the loading screen's half second, the fade
-    LocalGameProcessCenter* game = LocalGameProcessCenter::sharedProcessCenter();
+    LocalGameProcessCenter* game = openLocalGame();
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(director().getRunningScene(), game->getParent());
     ASSERT_TRUE(game->startMenu()->isVisible());
@@ -128,13 +130,7 @@ TEST_F(OfflineGameTest, TwentyHandsFromTheMainMenuOnAutoPlay) {
 
 TEST_F(OfflineGameTest, HandsPlayedByTapsReachTheirEnd) {
     tw::PreconditionCapture capture;
-    harness.runWithScene(MainSysMenu::scene());
-    harness.advance(0.5);
-    auto* menu = dynamic_cast<MainSysMenu*>(director().getRunningScene()->getChildren().front());
-    ASSERT_NE(menu, nullptr);
-    tapCentreOf(menu->getItem(1));
-    harness.advance(0.3 + 0.6 + 1.3);
-    LocalGameProcessCenter* game = LocalGameProcessCenter::sharedProcessCenter();
+    LocalGameProcessCenter* game = openLocalGame();
     ASSERT_NE(game, nullptr);
     for (int hand = 0; hand < 5; ++hand) {
         SCOPED_TRACE("hand " + std::to_string(hand + 1));
