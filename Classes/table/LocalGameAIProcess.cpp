@@ -65,7 +65,13 @@ std::uint64_t suitSinglesLeft(const BYTE cbCardIndex[MAX_INDEX], int nFirst) {
 tw::RefPtr<LocalGameAIProcess> LocalGameAIProcess::gameAIWithTarget(GameCommandTarget* pTarget,
                                                                     WORD wChairID,
                                                                     tw::Scheduler& scheduler) {
-    auto pAIProcess = tw::RefPtr<LocalGameAIProcess>::adopt(new LocalGameAIProcess(scheduler));
+    return seated(new LocalGameAIProcess(scheduler), pTarget, wChairID);
+}
+
+tw::RefPtr<LocalGameAIProcess> LocalGameAIProcess::seated(LocalGameAIProcess* pMade,
+                                                          GameCommandTarget* pTarget,
+                                                          WORD wChairID) {
+    auto pAIProcess = tw::RefPtr<LocalGameAIProcess>::adopt(pMade);
     if (!pAIProcess->initWithTarget(pTarget, wChairID)) return {};
     return pAIProcess;
 }

@@ -77,6 +77,10 @@ class LocalGameAIProcess : public tw::Ref {
     friend class LocalGameAIProcessTestAccess;
 
     explicit LocalGameAIProcess(tw::Scheduler& scheduler) : m_scheduler(scheduler) {}
+    // The newly made player `pMade`, owned from now on, set up for the chair; empty for a
+    // chair out of range.
+    static tw::RefPtr<LocalGameAIProcess> seated(LocalGameAIProcess* pMade,
+                                                 GameCommandTarget* pTarget, WORD wChairID);
 
     // The discard of a hand that has not declared.
     virtual BYTE eliminationCard() const;

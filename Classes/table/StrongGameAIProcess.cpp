@@ -22,9 +22,7 @@ constexpr BYTE kReadyMelds = 4;
 tw::RefPtr<LocalGameAIProcess> StrongGameAIProcess::gameAIWithTarget(GameCommandTarget* pTarget,
                                                                      WORD wChairID,
                                                                      tw::Scheduler& scheduler) {
-    auto pAIProcess = tw::RefPtr<LocalGameAIProcess>::adopt(new StrongGameAIProcess(scheduler));
-    if (!pAIProcess->initWithTarget(pTarget, wChairID)) return {};
-    return pAIProcess;
+    return seated(new StrongGameAIProcess(scheduler), pTarget, wChairID);
 }
 
 void StrongGameAIProcess::gameStartEvent(GameStartInfo* pGameStart) {
