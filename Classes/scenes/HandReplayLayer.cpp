@@ -6,13 +6,13 @@
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/rules/FairShuffle.h"
 #include "Classes/scenes/ReplayStatus.h"
+#include "Classes/scenes/TableScreen.h"
 #include "Classes/shell/GameApplication.h"
 #include "Classes/table/GameEndInfo.h"
 #include "Classes/table/GameProtocol.h"
 #include "Classes/view/SparrowCardControl.h"
 #include "Classes/view/SparrowCardLayer.h"
 #include "Classes/view/UserFaceInfo.h"
-#include "Classes/widgets/GetScaleX.h"
 #include "engine/core/Create.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
@@ -119,14 +119,7 @@ void HandReplayLayer::buildFrames() {
 
 void HandReplayLayer::addScreen() {
     const tw::Size win = winSize();
-    tw::Sprite* background = tw::Sprite::create("gamepartial-background.png");
-    background->setScaleX(GetScaleX());
-    background->setPosition(win.width / 2, win.height / 2);
-    addChild(background, -1);
-    tw::Sprite* titleBar = tw::Sprite::create("selectpart_icon.png");
-    titleBar->setAnchorPoint(tw::Point{0.5f, 1});
-    titleBar->setPosition(win.width / 2, win.height);
-    addChild(titleBar, kTitleBarZ);
+    TableScreen::addBackdrop(*this, kTitleBarZ);
     addLabel(this, "牌局回放 · " + m_record.place, 15, {win.width / 2, win.height - 11}, {0.5f, 1},
              kTitleBarZ + 1);
     // The middle of the table, free of the clock in a replay: the verdict, what the moment

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "Classes/history/SharedHandHistory.h"
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/scenes/ComputerPlayerRoster.h"
+#include "Classes/scenes/TableScreen.h"
 #include "Classes/scenes/TableTitleButtons.h"
 #include "Classes/scenes/TableTurnDisplay.h"
 #include "Classes/shell/GameApplication.h"
@@ -17,7 +19,6 @@
 #include "Classes/table/GameOutCard.h"
 #include "Classes/table/GameSendCard.h"
 #include "Classes/table/GameStartInfo.h"
-#include "Classes/history/SharedHandHistory.h"
 #include "Classes/table/LocalGameServer.h"
 #include "Classes/view/ChatLayer.h"
 #include "Classes/view/GameEndLayer.h"
@@ -28,7 +29,6 @@
 #include "Classes/view/TimerBackLayer.h"
 #include "Classes/view/UserFaceInfo.h"
 #include "Classes/widgets/BoxedNumber.h"
-#include "Classes/widgets/GetScaleX.h"
 #include "Classes/widgets/SettingKeys.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/core/Create.h"
@@ -160,16 +160,9 @@ std::vector<TableSeatedUser> LocalGameProcessCenter::seatedUsers() const {
 
 void LocalGameProcessCenter::addScreen() {
     const tw::Size win = winSize();
-    tw::Sprite* background = tw::Sprite::create("gamepartial-background.png");
-    background->setScaleX(GetScaleX());
-    background->setPosition(win.width / 2, win.height / 2);
-    addChild(background, -1);
-    tw::Sprite* titleBar = tw::Sprite::create("selectpart_icon.png");
-    titleBar->setAnchorPoint(tw::Point{0.5f, 1});
-    titleBar->setPosition(win.width / 2, win.height);
     // The bar, its title and buttons lie over the table: a long right-seat discard pile and
     // its last-discard arrow reach up to the window's top and pass under the bar.
-    addChild(titleBar, kTitleBarZ);
+    TableScreen::addBackdrop(*this, kTitleBarZ);
     tw::Label* title = tw::Label::create("本地房间", "Helvetica", 16);
     title->setColor(tw::kColorWhite);
     title->setAnchorPoint(tw::Point{0.5f, 1});
@@ -183,16 +176,10 @@ void LocalGameProcessCenter::addScreen() {
     addChild(m_drawSign, 3);
     addPanels();
 
-    m_tableLayer = tw::RefPtr<SparrowCardLayer>(SparrowCardLayer::cardLayer());
-    if (m_tableLayer) addChild(m_tableLayer.get(), 4);
-    m_clock = tw::RefPtr<TimerBackLayer>(TimerBackLayer::node());
-    m_clock->setPosition(win.width / 2, 180);
-    m_clock->setVisible(false);
-    addChild(m_clock.get(), 4);
-    m_stusteeLayer = tw::RefPtr<StusteeStatusLayer>(StusteeStatusLayer::node());
-    m_stusteeLayer->setAnchorPoint(tw::Point{0, 0});
-    m_stusteeLayer->setPosition(0, -m_stusteeLayer->getContentSize().height);
-    addChild(m_stusteeLayer.get(), 10);
+    TableScreen::PlayLayers layers = TableScreen::addPlayLayers(*this);
+    m_tableLayer = layers.table;
+    m_clock = layers.clock;
+    m_stusteeLayer = layers.trustee;
     m_settingsLayer = SettingsLayer::settingWithOver(true);
     m_settingsLayer->stopAllActions();
     m_settingsLayer->setScale(0);
@@ -221,9 +208,8 @@ void LocalGameProcessCenter::setupTimer(tw::Node*, BoxedNumber* chair) {
 }
 
 void LocalGameProcessCenter::setupTimerLater(int chair, float delay) {
-    m_turnClock.startLater(*this, delay, [this, chair] {
-        setupTimer(this, BoxedNumber::numberWithInt(chair));
-    });
+    m_turnClock.startLater(*this, delay,
+                           [this, chair] { setupTimer(this, BoxedNumber::numberWithInt(chair)); });
 }
 
 void LocalGameProcessCenter::stopUserFaceAction() { TableTurnDisplay::stopFaces(*this); }

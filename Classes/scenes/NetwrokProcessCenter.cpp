@@ -3,12 +3,14 @@
 #include <array>
 #include <cstdio>
 
+#include "Classes/history/OnlineHandKeeper.h"
 #include "Classes/history/SharedHandHistory.h"
 #include "Classes/platform/GameServerInfo.h"
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/platform/RoomClientRequest.h"
 #include "Classes/platform/UserDictionary.h"
 #include "Classes/platform/WireText.h"
+#include "Classes/scenes/TableScreen.h"
 #include "Classes/scenes/TableTitleButtons.h"
 #include "Classes/scenes/TableTurnDisplay.h"
 #include "Classes/shell/GameApplication.h"
@@ -20,9 +22,7 @@
 #include "Classes/view/TimerBackLayer.h"
 #include "Classes/view/UserFaceInfo.h"
 #include "Classes/view/ViewSeat.h"
-#include "Classes/history/OnlineHandKeeper.h"
 #include "Classes/widgets/BoxedNumber.h"
-#include "Classes/widgets/GetScaleX.h"
 #include "engine/core/Create.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/nodes/Label.h"
@@ -126,14 +126,7 @@ bool NetwrokProcessCenter::isOwnUser(const GlobalUserData* user) const {
 
 void NetwrokProcessCenter::addScreen() {
     const tw::Size win = winSize();
-    tw::Sprite* background = tw::Sprite::create("gamepartial-background.png");
-    background->setScaleX(GetScaleX());
-    background->setPosition(win.width / 2, win.height / 2);
-    addChild(background, -1);
-    tw::Sprite* titleBar = tw::Sprite::create("selectpart_icon.png");
-    titleBar->setAnchorPoint(tw::Point{0.5f, 1});
-    titleBar->setPosition(win.width / 2, win.height);
-    addChild(titleBar, 0);
+    TableScreen::addBackdrop(*this, 0);
     setRoomTitle();
     m_trusteeItem = TableTitleButtons::addFor(*this, 3);
     m_drawSign = tw::Sprite::create("huangzhuang.png");
@@ -141,16 +134,10 @@ void NetwrokProcessCenter::addScreen() {
     m_drawSign->setVisible(false);
     addChild(m_drawSign, 3);
 
-    m_tableLayer = tw::RefPtr<SparrowCardLayer>(SparrowCardLayer::cardLayer());
-    if (m_tableLayer) addChild(m_tableLayer.get(), 4);
-    m_clock = tw::RefPtr<TimerBackLayer>(TimerBackLayer::node());
-    m_clock->setPosition(win.width / 2, 180);
-    m_clock->setVisible(false);
-    addChild(m_clock.get(), 4);
-    m_stusteeLayer = tw::RefPtr<StusteeStatusLayer>(StusteeStatusLayer::node());
-    m_stusteeLayer->setAnchorPoint(tw::Point{0, 0});
-    m_stusteeLayer->setPosition(0, -m_stusteeLayer->getContentSize().height);
-    addChild(m_stusteeLayer.get(), 10);
+    TableScreen::PlayLayers layers = TableScreen::addPlayLayers(*this);
+    m_tableLayer = layers.table;
+    m_clock = layers.clock;
+    m_stusteeLayer = layers.trustee;
 }
 
 void NetwrokProcessCenter::setRoomTitle() {
@@ -279,9 +266,8 @@ void NetwrokProcessCenter::setupTimer(tw::Node*, BoxedNumber* chair) {
 }
 
 void NetwrokProcessCenter::setupTimerLater(int chair, float delay) {
-    m_turnClock.startLater(*this, delay, [this, chair] {
-        setupTimer(this, BoxedNumber::numberWithInt(chair));
-    });
+    m_turnClock.startLater(*this, delay,
+                           [this, chair] { setupTimer(this, BoxedNumber::numberWithInt(chair)); });
 }
 
 void NetwrokProcessCenter::setupTimerDelay(BoxedNumber* chair, float seconds) {
