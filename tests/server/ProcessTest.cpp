@@ -134,7 +134,9 @@ TEST(ServerProcessTest, FlagsAndStartFailuresGiveTheirExitStatus) {
         std::filesystem::remove(output);
         EXPECT_EQ(ChildProcess::run(arguments, output), c.status) << c.arguments[0];
         EXPECT_NE(readFile(output).find(c.says), std::string::npos) << readFile(output);
-        if (c.arguments[0] == "export-hands" && c.status == 0) EXPECT_EQ(readFile(output), "");
+        if (c.arguments[0] == "export-hands" && c.status == 0) {
+            EXPECT_EQ(readFile(output), "");
+        }
     }
 }
 
