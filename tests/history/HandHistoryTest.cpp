@@ -105,6 +105,9 @@ TEST_F(HandHistoryTest, AFileThatCannotBeOpenedLeavesTheHistoryClosed) {
 // the history usable.
 TEST_F(HandHistoryTest, AKilledWriterLeavesEveryKeptHandWhole) {
     constexpr int kLimit = 40;
+    // Made before the fork: two connections creating a new file at once may refuse each other
+    // without waiting, which would stop the writer before its first hand.
+    ASSERT_TRUE(HandHistory(path(), kLimit).isOpen());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -114,7 +117,9 @@ TEST_F(HandHistoryTest, AKilledWriterLeavesEveryKeptHandWhole) {
         }
     }
     // Past the limit, so that the writer is trimming too when it dies.
+    int status = 0;
     for (;;) {
+        ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the writer stopped by itself";
         HandHistory watcher(path(), kLimit);
         if (watcher.isOpen() && !watcher.recent(1).empty() &&
             watcher.load(watcher.recent(1)[0].id)->dwHandNumber > 2 * kLimit) {
@@ -123,7 +128,6 @@ TEST_F(HandHistoryTest, AKilledWriterLeavesEveryKeptHandWhole) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     kill(child, SIGKILL);
-    int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
 
