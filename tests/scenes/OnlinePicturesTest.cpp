@@ -3,8 +3,7 @@
 // the folder named by TW_ONLINE_PICTURES for a person to look at. The table is fed the room
 // client's records as a room server would send them. Skipped when the variable is not set or
 // SDL cannot render offscreen here.
-#include <cstdlib>
-#include <filesystem>
+#include <string>
 
 #include "Classes/platform/GameServerInfo.h"
 #include "Classes/platform/GameStatusFree.h"
@@ -17,60 +16,24 @@
 #include "Classes/scenes/NetwrokProcessCenter.h"
 #include "Classes/table/GameSendCard.h"
 #include "Classes/table/GameStartInfo.h"
-#include "engine/backend/sdl/PngWriter.h"
-#include "engine/backend/sdl/SdlBackend.h"
-#include "engine/core/Clock.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Random.h"
 #include "engine/nodes/Scene.h"
-#include "engine/nodes/TextureCache.h"
 #include "engine/scenes/Director.h"
 #include "tests/scenes/SceneTestSupport.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/OffscreenPictureFixture.h"
 
 namespace {
-
-constexpr float kStep = 1.0f / 20;
 
 class OnlinePicturesTest : public HeadlessSceneTest {
   protected:
     void SetUp() override {
         HeadlessSceneTest::SetUp();
-        const char* folder = std::getenv("TW_ONLINE_PICTURES");
-        if (!folder) GTEST_SKIP() << "TW_ONLINE_PICTURES names no folder";
-        backend = std::make_unique<tw::SdlBackend>(tw::SdlBackend::Mode::Offscreen, clock);
-        if (!backend->openWindow(960, 640, tw::Size(480, 320), "pictures")) {
-            GTEST_SKIP() << "no offscreen rendering here";
-        }
-        dir = folder;
-        std::filesystem::create_directories(dir);
-        harness.reset();
-        tw::Director::getInstance()->setBackend(backend.get());
+        if (const std::string why = pictures.open(harness); !why.empty()) GTEST_SKIP() << why;
         tw::seedRandom(5);
     }
-    void TearDown() override {
-        tw::Director::getInstance()->reset();
-        tw::TextureCache::getInstance()->removeAllTextures();
-        tw::Director::getInstance()->setBackend(&harness.backend());
-        backend.reset();
-        HeadlessSceneTest::TearDown();
-    }
 
-    void run(double seconds) {
-        for (double t = 0; t < seconds; t += kStep) {
-            clock.advance(kStep);
-            tw::Director::getInstance()->drawScene(kStep);
-        }
-    }
-    void capture(const std::string& name) {
-        tw::Director* director = tw::Director::getInstance();
-        director->setCaptureFrames(true);
-        director->drawScene(0);
-        director->setCaptureFrames(false);
-        tw::PixelImage image;
-        ASSERT_TRUE(backend->readPixels(image));
-        ASSERT_TRUE(tw::writePng((dir / name).string(), image));
-    }
     void show(tw::Node* layer) {
         tw::Scene* scene = tw::Scene::create();
         scene->addChild(layer);
@@ -90,9 +53,7 @@ class OnlinePicturesTest : public HeadlessSceneTest {
         return record;
     }
 
-    tw::VirtualClock clock;
-    std::unique_ptr<tw::SdlBackend> backend;
-    std::filesystem::path dir;
+    tw::testing::OffscreenPictureFixture pictures{"TW_ONLINE_PICTURES"};
 };
 
 TEST_F(OnlinePicturesTest, TheRoomList) {
@@ -107,16 +68,16 @@ TEST_F(OnlinePicturesTest, TheRoomList) {
         list->append(server.get());
     }
     show(GamePlazaScene::gameWithServerList(list.get()));
-    run(0.5);
-    capture("online-room-list.png");
+    pictures.advance(0.5);
+    ASSERT_TRUE(pictures.capture("online-room-list.png"));
     // The key focus on the second room, then on the fifth, on the second page.
     tw::KeyDispatcher* keys = tw::Director::getInstance()->getKeyDispatcher();
     for (int n = 0; n < 2; ++n) keys->handle(tw::KeyEvent{tw::KeyCode::Tab, false});
-    run(0.5);
-    capture("online-room-list-focus.png");
+    pictures.advance(0.5);
+    ASSERT_TRUE(pictures.capture("online-room-list-focus.png"));
     for (int n = 0; n < 3; ++n) keys->handle(tw::KeyEvent{tw::KeyCode::Tab, false});
-    run(0.5);
-    capture("online-room-list-focus-page2.png");
+    pictures.advance(0.5);
+    ASSERT_TRUE(pictures.capture("online-room-list-focus-page2.png"));
 }
 
 TEST_F(OnlinePicturesTest, AnOnlineTableBeforeAndDuringAHand) {
@@ -139,12 +100,12 @@ TEST_F(OnlinePicturesTest, AnOnlineTableBeforeAndDuringAHand) {
         NetwrokProcessCenter::processWithClientRequest(client.get(), server.get(), users.get());
     ASSERT_NE(game, nullptr);
     show(game);
-    run(0.2);
+    pictures.advance(0.2);
     auto idle = tw::RefPtr<GameStatusFree>::adopt(new GameStatusFree());
     idle->cbPiaoEnabled = 1;
     tw::NotificationCenter::shared().postNotification(EVENT_GAME_SCENE, idle.get());
-    run(1.0);
-    capture("online-table-piao.png");
+    pictures.advance(1.0);
+    ASSERT_TRUE(pictures.capture("online-table-piao.png"));
 
     game->piaooneCallback(nullptr);
     auto start = tw::RefPtr<GameStartInfo>::adopt(new GameStartInfo());
@@ -154,13 +115,13 @@ TEST_F(OnlinePicturesTest, AnOnlineTableBeforeAndDuringAHand) {
                                  0x22, 0x24, 0x27, 0x28, 0x35, 0x35, 0x37};
     std::copy(std::begin(hand), std::end(hand), start->cbCardData);
     tw::NotificationCenter::shared().postNotification(EVENT_GAME_START, start.get());
-    run(8.0);
+    pictures.advance(8.0);
     auto chat = tw::RefPtr<GameUserChat>::adopt(new GameUserChat());
     chat->dwSendUserID = 900;
     std::snprintf(chat->szChatMessage, sizeof chat->szChatMessage, "%s", "大家好，祝各位好运!");
     tw::NotificationCenter::shared().postNotification(EVENT_USER_CHAT, chat.get());
-    run(1.5);
-    capture("online-table-hand.png");
+    pictures.advance(1.5);
+    ASSERT_TRUE(pictures.capture("online-table-hand.png"));
     client.reset();
 }
 
