@@ -2,13 +2,20 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "Classes/rules/ActionCodes.h"
 #include "Classes/table/HandVerifier.h"
 
 namespace {
+
+// How long a connection waits for another one's lock on the file before it gives up.
+constexpr int kBusyMilliseconds = 2000;
+// How often a refused switch to write-ahead logging is tried again meanwhile.
+constexpr int kRetryMilliseconds = 10;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS hands ("
@@ -86,12 +93,40 @@ HandHistory::HandHistory(const std::string& path, int limit) : m_limit(limit < 1
         m_db = nullptr;
         return;
     }
-    sqlite3_busy_timeout(m_db, 2000);
-    if (!execute("PRAGMA journal_mode=WAL") || !execute("PRAGMA synchronous=FULL") ||
-        !execute(kSchema)) {
+    sqlite3_busy_timeout(m_db, kBusyMilliseconds);
+    if (!enableWal() || !execute("PRAGMA synchronous=FULL") || !createSchema()) {
         sqlite3_close(m_db);
         m_db = nullptr;
     }
+}
+
+// Switches the file to write-ahead logging. Two connections switching a brand-new file at
+// once would deadlock upgrading their locks, so SQLite refuses one of them at once instead
+// of waiting; that refusal is tried again until the busy time has passed.
+bool HandHistory::enableWal() {
+    for (int waited = 0;; waited += kRetryMilliseconds) {
+        if (execute("PRAGMA journal_mode=WAL")) return true;
+        if (sqlite3_errcode(m_db) != SQLITE_BUSY || waited >= kBusyMilliseconds) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMilliseconds));
+    }
+}
+
+// The table is made inside a write transaction taken up front: a statement that reads the
+// schema first and then writes would have to upgrade its lock, and of two connections doing
+// that at once SQLite refuses one outright instead of letting it wait. Taking the write lock
+// first waits for the other connection through the busy timeout.
+bool HandHistory::createSchema() {
+    return execute("BEGIN IMMEDIATE") && endWrite(execute(kSchema));
+}
+
+// Ends the write transaction begun with BEGIN IMMEDIATE: committed when its work was done,
+// else rolled back. The error of the failed step is kept.
+bool HandHistory::endWrite(bool bDone) {
+    if (bDone && execute("COMMIT")) return true;
+    const std::string error = m_error;
+    execute("ROLLBACK");
+    m_error = error;
+    return false;
 }
 
 HandHistory::~HandHistory() { sqlite3_close(m_db); }
@@ -141,9 +176,16 @@ bool HandHistory::store(std::int64_t id, const HandRecord& record) {
     return update.step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
 }
 
+// The hand is looked up and rewritten inside one write transaction taken up front, for the
+// reason createSchema gives: another instance may be adding a hand meanwhile.
 bool HandHistory::addSeed(const std::string& place, WORD wTableID, DWORD dwHandNumber,
                           const HandSeed& seed) {
-    if (!m_db) return false;
+    if (!m_db || !execute("BEGIN IMMEDIATE")) return false;
+    return endWrite(storeSeed(place, wTableID, dwHandNumber, seed));
+}
+
+bool HandHistory::storeSeed(const std::string& place, WORD wTableID, DWORD dwHandNumber,
+                            const HandSeed& seed) {
     Statement find(m_db,
                    "SELECT id, record FROM hands WHERE place = ? AND table_id = ? AND"
                    " hand_number = ? ORDER BY id DESC LIMIT 1");

@@ -13,7 +13,9 @@ struct sqlite3;
 // SQLite file (by default history.sqlite3 under $XDG_DATA_HOME/tilewright, that is
 // ~/.local/share/tilewright), the newest `limit` hands kept. Each hand goes in with one
 // transaction in WAL mode, so a game killed while writing leaves the hands before it whole.
-// A history that cannot be opened stays closed: adding does nothing and the list is empty.
+// Several instances of the game may share the file: every write takes the file's write lock
+// before it reads, waiting for another instance's for up to two seconds. A history that
+// cannot be opened stays closed: adding does nothing and the list is empty.
 class HandHistory {
   public:
     // One line of the list of recent hands.
@@ -51,6 +53,11 @@ class HandHistory {
 
   private:
     bool execute(const char* sql);
+    bool enableWal();
+    bool createSchema();
+    bool endWrite(bool bDone);
+    bool storeSeed(const std::string& place, WORD wTableID, DWORD dwHandNumber,
+                   const HandSeed& seed);
     bool store(std::int64_t id, const HandRecord& record);
 
     sqlite3* m_db = nullptr;

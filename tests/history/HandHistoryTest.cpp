@@ -3,9 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "Classes/history/HandHistory.h"
 #include "Classes/rules/HandSeed.h"
@@ -101,12 +104,72 @@ TEST_F(HandHistoryTest, AFileThatCannotBeOpenedLeavesTheHistoryClosed) {
     EXPECT_TRUE(history.recent(5).empty());
 }
 
+// The seed revealed for hand n of the tests below, a different one for each hand number.
+HandSeed seedOf(DWORD dwHandNumber) {
+    return *HandSeed::fromHex(std::string(64, "0123456789abcdef"[dwHandNumber % 16]));
+}
+
+// Two instances of the game started together both create the brand-new file: each must open
+// it and keep every hand and every seed it adds. Many rounds, each on a new file, each pair of
+// writers let go at the same moment, so that their first steps on the file overlap.
+TEST_F(HandHistoryTest, TwoInstancesCreatingTheFileAtOnceBothKeepEveryHand) {
+    constexpr int kRounds = 40;
+    constexpr int kWriters = 2;
+    // Writer w adds hands 10 w + 10 to 10 w + 13, each followed by its seed.
+    const std::vector<DWORD> expected = {10, 11, 12, 13, 20, 21, 22, 23};
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string file =
+            (folder.path().parent_path() / ("round" + std::to_string(round)) / "history.sqlite3")
+                .string();
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        pid_t writers[kWriters];
+        for (int w = 0; w < kWriters; ++w) {
+            writers[w] = fork();
+            ASSERT_GE(writers[w], 0);
+            if (writers[w] != 0) continue;
+            // Waits until the gate closes; the exit status says which step failed.
+            close(gate[1]);
+            char byte;
+            if (read(gate[0], &byte, 1) != 0) _exit(5);
+            HandHistory history(file);
+            if (!history.isOpen()) _exit(2);
+            for (DWORD n = 10 * static_cast<DWORD>(w + 1), last = n + 3; n <= last; ++n) {
+                if (!history.add(sampleRecord(n, 0))) _exit(3);
+                if (!history.addSeed("新手房", 3, n, seedOf(n))) _exit(4);
+            }
+            _exit(0);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        for (const pid_t writer : writers) {
+            int status = 0;
+            ASSERT_EQ(waitpid(writer, &status, 0), writer);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0)
+                << "2: not opened, 3: a hand not kept, 4: a seed not kept";
+        }
+        HandHistory history(file);
+        ASSERT_TRUE(history.isOpen()) << history.error();
+        std::vector<DWORD> kept;
+        for (const auto& entry : history.recent(100)) {
+            const auto record = history.load(entry.id);
+            ASSERT_TRUE(record.has_value());
+            EXPECT_EQ(record->seed, seedOf(record->dwHandNumber));
+            kept.push_back(record->dwHandNumber);
+        }
+        std::sort(kept.begin(), kept.end());
+        ASSERT_EQ(kept, expected);
+    }
+}
+
 // A writer killed at some moment of its stream of hands leaves every kept hand whole and
 // the history usable.
 TEST_F(HandHistoryTest, AKilledWriterLeavesEveryKeptHandWhole) {
     constexpr int kLimit = 40;
-    // Made before the fork: two connections creating a new file at once may refuse each other
-    // without waiting, which would stop the writer before its first hand.
+    // Made before the fork, so the writer starts on an existing file (two instances creating
+    // it together are the test above).
     ASSERT_TRUE(HandHistory(path(), kLimit).isOpen());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
