@@ -18,4 +18,11 @@ const Entry& entry(int index) {
 
 const Entry& pick(std::uint32_t random) { return kEntries[random % kEntryCount]; }
 
+std::array<const Entry*, 2> pickTwo(std::uint32_t first, std::uint32_t second) {
+    const std::uint32_t count = kEntryCount;
+    const std::uint32_t taken = first % count;
+    const std::uint32_t other = (taken + 1 + second % (count - 1)) % count;
+    return {&kEntries[taken], &kEntries[other]};
+}
+
 }  // namespace ComputerPlayerRoster

@@ -126,8 +126,10 @@ void LocalGameProcessCenter::displayUserInfo() {
         *app->getUserData() = *own;
     }
     m_playerList.push_back(own);
+    const std::uint32_t first = tw::random32();
+    const auto entries = ComputerPlayerRoster::pickTwo(first, tw::random32());
     for (WORD chair = 1; chair < GAME_PLAYER; ++chair) {
-        const ComputerPlayerRoster::Entry& entry = ComputerPlayerRoster::pick(tw::random32());
+        const ComputerPlayerRoster::Entry& entry = *entries[chair - 1];
         m_playerList.push_back(
             makePlayer(entry.name, entry.gender, entry.faceID, chair, kStatusReady));
     }

@@ -1,6 +1,9 @@
 // The offline game scene: its players and screen, the delays between the table server's
 // events and the table on screen, the end of a hand and the buttons.
 #include <regex>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/rules/ActionCodes.h"
@@ -103,7 +106,7 @@ TEST_F(LocalGameProcessCenterTest, OwnRecordBecomesTheOfflinePlayerAtChairZero) 
     EXPECT_EQ(TableCommandSink::active(), game);
 }
 
-TEST_F(LocalGameProcessCenterTest, BothComputerChairsMayGetTheSameEntry) {
+TEST_F(LocalGameProcessCenterTest, OneRandomNumberPicksItsEntryModuloTwelve) {
     // 12 and 24 both pick entry 0.
     EXPECT_STREQ(ComputerPlayerRoster::pick(12).name, ComputerPlayerRoster::pick(24).name);
     EXPECT_EQ(ComputerPlayerRoster::pick(5).faceID, 30);
@@ -111,6 +114,40 @@ TEST_F(LocalGameProcessCenterTest, BothComputerChairsMayGetTheSameEntry) {
     for (int i = 0; i < ComputerPlayerRoster::kEntryCount; ++i) {
         EXPECT_EQ(ComputerPlayerRoster::entry(i).gender, i < 6 ? 1 : 2);
     }
+}
+
+TEST_F(LocalGameProcessCenterTest, TheTwoComputerChairsGetTwoDifferentEntries) {
+    // Every first pick with every second number: never the same entry, the first as pick()
+    // gives it, and each of the other eleven reachable.
+    for (std::uint32_t first = 0; first < 24; ++first) {
+        std::set<std::string> others;
+        for (std::uint32_t second = 0; second < 22; ++second) {
+            const auto two = ComputerPlayerRoster::pickTwo(first, second);
+            EXPECT_EQ(two[0], &ComputerPlayerRoster::pick(first));
+            EXPECT_NE(two[0], two[1]) << first << " " << second;
+            others.insert(two[1]->name);
+        }
+        EXPECT_EQ(others.size(), 11u) << first;
+    }
+    // Near the top of the 32-bit range too.
+    const auto top = ComputerPlayerRoster::pickTwo(0xFFFFFFFFu, 0xFFFFFFFFu);
+    EXPECT_NE(top[0], top[1]);
+}
+
+TEST_F(LocalGameProcessCenterTest, SeededGamesSeatTwoDifferentComputerPlayersRepeatably) {
+    auto seatedNames = [&](std::uint64_t seed) {
+        tw::seedRandom(seed);
+        game->displayUserInfo();
+        const auto& players = game->playerList();
+        return std::pair<std::string, std::string>{players[1]->szName, players[2]->szName};
+    };
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        const auto names = seatedNames(seed);
+        EXPECT_NE(names.first, names.second) << "seed " << seed;
+        EXPECT_EQ(seatedNames(seed), names) << "seed " << seed;
+        EXPECT_NE(game->playerList()[1]->wFaceID, game->playerList()[2]->wFaceID);
+    }
+    tw::useStrongRandom();
 }
 
 TEST_F(LocalGameProcessCenterTest, BackRestoresTheOwnRecordAndLeaves) {
