@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Classes/rules/OpenHandCards.h"
 #include "Classes/table/GameOperateNotify.h"
 #include "Classes/table/GameSendCard.h"
 #include "Classes/table/LocalGameAIProcess.h"
@@ -15,22 +16,6 @@ namespace {
 
 // The discard that goes with a declaration follows it after this long.
 constexpr float kOutCardAfterDeclareDelay = 2.0f;
-
-// A declared chair's open hand as the table shows it: without kept-back triplets still held.
-BYTE openHandOf(const LocalGameServer& server, WORD wChairID, BYTE cbCardData[MAX_COUNT]) {
-    LocalGameLogic gameLogic;
-    BYTE cbCardIndex[MAX_INDEX];
-    std::memcpy(cbCardIndex, server.getCardIndex(wChairID), sizeof(cbCardIndex));
-    BYTE cbCount = 0;
-    for (BYTE cbHeld : cbCardIndex) cbCount += cbHeld;
-    for (BYTE i = 0; i < server.getKouCount(wChairID); ++i) {
-        BYTE& cbHeld = cbCardIndex[gameLogic.switchToCardIndex(server.getKouCard(wChairID)[i])];
-        if (cbHeld >= 3) cbHeld -= 3;
-    }
-    std::memset(cbCardData, 0, MAX_COUNT);
-    gameLogic.switchToCardData(cbCardIndex, cbCardData);
-    return cbCount;
-}
 
 }  // namespace
 
@@ -57,7 +42,9 @@ void LocalGameAIProcess::resumeMelds(const LocalGameServer& server) {
         if (wChairID == m_wChairID || !server.isUserListen(wChairID)) continue;
         if (server.isListenOutPending(wChairID)) continue;
         BYTE cbCardData[MAX_COUNT];
-        const BYTE cbCardCount = openHandOf(server, wChairID, cbCardData);
+        const BYTE cbCardCount =
+            openHandCards(server.getCardIndex(wChairID), server.getKouCard(wChairID),
+                          server.getKouCount(wChairID), 0, cbCardData);
         getHuKouWithCard(cbCardData, std::min<BYTE>(cbCardCount, MAX_COUNT), wChairID,
                          m_cbHeardCard);
         m_bListenSeen[wChairID] = 1;

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "Classes/rules/OpenHandCards.h"
 #include "Classes/table/GameEndInfo.h"
 #include "Classes/table/GameListenCard.h"
 #include "Classes/table/GameOperateNotify.h"
@@ -104,16 +105,10 @@ void LocalGameServer::sendListenCard(WORD wChairID) {
 // The open hand of a declared chair: its concealed tiles without the kept-back triplets, and
 // the count of all its concealed tiles.
 void LocalGameServer::sendUpdateCard(WORD wChairID) {
-    BYTE cbCardIndex[MAX_INDEX];
-    std::memcpy(cbCardIndex, m_cbCardIndex[wChairID], sizeof(cbCardIndex));
-    for (BYTE i = 0; i < m_cbKouCount[wChairID]; ++i) {
-        BYTE& cbCount = cbCardIndex[m_gameLogic->switchToCardIndex(m_cbKouCard[wChairID][i])];
-        if (cbCount >= 3) cbCount -= 3;
-    }
     CMD_S_ListenCard ListenCard{};
     ListenCard.wChairID = wChairID;
-    ListenCard.cbCardCount = countHandCards(wChairID);
-    m_gameLogic->switchToCardData(cbCardIndex, ListenCard.cbCardData);
+    ListenCard.cbCardCount = openHandCards(m_cbCardIndex[wChairID], m_cbKouCard[wChairID],
+                                           m_cbKouCount[wChairID], 0, ListenCard.cbCardData);
     const auto pListenCard = reusedRecord(m_pUpdateCardRecord, ListenCard);
     deliverToAll(*this, pListenCard.get(), &LocalGameServerDelegate::gameUpdateCard,
                  &LocalGameAIProcess::gameUpdateCard);

@@ -2,6 +2,7 @@
 
 #include "Classes/platform/PlatformCommands.h"
 #include "Classes/platform/TableFrameMessages.h"
+#include "Classes/rules/OpenHandCards.h"
 #include "server/room/RoomTable.h"
 
 // The scene a client gets when its table screen is ready: an idle table with the piao offer
@@ -118,26 +119,12 @@ bool RoomTable::isDrawPending(WORD wChairID) const {
 // zeros at the end. Another chair's draw not yet played stays hidden.
 void RoomTable::fillOpenHands(CMD_S_StatusPlay& StatusPlay) const {
     const LocalGameServer& server = *m_pServer;
-    LocalGameLogic gameLogic;
     for (WORD wChair = 0; wChair < GAME_PLAYER; ++wChair) {
         if (!server.isUserListen(wChair)) continue;
-        BYTE cbCardIndex[MAX_INDEX];
-        std::memcpy(cbCardIndex, server.getCardIndex(wChair), sizeof(cbCardIndex));
-        BYTE cbCount = 0;
-        for (BYTE cbHeld : cbCardIndex) cbCount += cbHeld;
-        for (BYTE i = 0; i < server.getKouCount(wChair); ++i) {
-            BYTE& cbHeld = cbCardIndex[gameLogic.switchToCardIndex(server.getKouCard(wChair)[i])];
-            if (cbHeld >= 3) cbHeld -= 3;
-        }
-        if (isDrawPending(wChair)) {
-            BYTE& cbHeld = cbCardIndex[gameLogic.switchToCardIndex(server.getSendCardData())];
-            if (cbHeld > 0) {
-                cbHeld--;
-                cbCount--;
-            }
-        }
+        const BYTE cbHiddenDraw = isDrawPending(wChair) ? server.getSendCardData() : 0;
         StatusPlay.cbMingFlag[wChair] = 1;
-        StatusPlay.cbMingCardCount[wChair] = cbCount;
-        gameLogic.switchToCardData(cbCardIndex, StatusPlay.cbMingCardData[wChair]);
+        StatusPlay.cbMingCardCount[wChair] = openHandCards(
+            server.getCardIndex(wChair), server.getKouCard(wChair), server.getKouCount(wChair),
+            cbHiddenDraw, StatusPlay.cbMingCardData[wChair]);
     }
 }
