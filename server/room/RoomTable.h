@@ -170,9 +170,12 @@ class RoomTable : private GameCommandTarget {
     // journal the count of hands dealt at this table since the room started.
     DWORD m_dwHandNumber = 0;
     bool m_bClocksDue = false;
-    // The discard every client marks (markLastDiscard).
+    // The discard every client marks (markLastDiscard), and the size of its chair's pile on
+    // the table server when it was thrown: while the pile is still that size, the tile lies
+    // on the clients' pile but not yet on the table server's.
     WORD m_wMarkedUser = INVALID_CHAIR;
     BYTE m_cbMarkedCard = 0;
+    BYTE m_cbMarkedPileCount = 0;
     // Each chair's hand record, held back until the hand is stored.
     std::vector<BYTE> m_heldEnds[GAME_PLAYER];
 };

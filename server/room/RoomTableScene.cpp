@@ -74,18 +74,21 @@ void RoomTable::fillStatusPlay(WORD wChairID, CMD_S_StatusPlay& StatusPlay) cons
 void RoomTable::markLastDiscard(WORD wOutCardUser, BYTE cbOutCardData) {
     m_wMarkedUser = wOutCardUser;
     m_cbMarkedCard = cbOutCardData;
+    m_cbMarkedPileCount =
+        wOutCardUser < GAME_PLAYER ? m_pServer->getDiscardCount(wOutCardUser) : BYTE{0};
 }
 
 // The piles and the mark on the last discard as the chair's client showed them live. A discard
-// still open to claims is not on the table's pile yet, but every client put it there when it
-// was thrown (a claim takes it off again), and it keeps its mark after the next draw.
+// still open to claims is not on the table server's pile yet, but every client put it there
+// when it was thrown; only a claim takes it off again. A win on it is no claim: until the
+// hand's end goes out, the clients still show the tile on its pile. The mark stays on the
+// last discard after the next draw.
 void RoomTable::fillLastDiscard(CMD_S_StatusPlay& StatusPlay) const {
-    const WORD wOutCardUser = m_pServer->getOutCardUser();
-    const BYTE cbOutCardData = m_pServer->getOutCardData();
-    if (cbOutCardData != 0 && wOutCardUser < GAME_PLAYER) {
-        BYTE& cbCount = StatusPlay.cbDiscardCount[wOutCardUser];
+    if (m_wMarkedUser < GAME_PLAYER &&
+        m_pServer->getDiscardCount(m_wMarkedUser) == m_cbMarkedPileCount) {
+        BYTE& cbCount = StatusPlay.cbDiscardCount[m_wMarkedUser];
         if (cbCount < STATUS_DISCARD_COUNT) {
-            StatusPlay.cbDiscardCard[wOutCardUser][cbCount++] = cbOutCardData;
+            StatusPlay.cbDiscardCard[m_wMarkedUser][cbCount++] = m_cbMarkedCard;
         }
     }
     StatusPlay.wOutCardUser = m_wMarkedUser;

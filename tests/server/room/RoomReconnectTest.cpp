@@ -99,6 +99,7 @@ TEST_F(RoomTableTest, ADroppedChairIsPlayedForAndGetsTheRunningHandBack) {
 // A returning chair sees the piles and the last-discard mark as it saw them live: the discard
 // still open to claims lies on its chair's pile and is marked (so a claim takes that tile, not
 // the one before), it stays marked after the next draw, and a claim takes it and the mark away.
+// A win on it is no claim: in the moment before the hand's end goes out it is still there.
 TEST_F(RoomDealtTableTest, TheRebuiltSceneShowsTheLastDiscardOnItsPileAndMarked) {
     using TableHands::kPungOrWinBankerCard;
     using TableHands::kPungOrWinHands;
@@ -112,6 +113,7 @@ TEST_F(RoomDealtTableTest, TheRebuiltSceneShowsTheLastDiscardOnItsPileAndMarked)
         {"open to claims", {}, {0x25}, 2, WIK_PENG},
         {"passed, and the next chair drew", {{1, WIK_NULL}, {0, WIK_NULL}}, {0x25}, 2, WIK_NULL},
         {"punged", {{1, WIK_PENG}, {0, WIK_NULL}}, {}, INVALID_CHAIR, WIK_NULL},
+        {"won on by chair 0", {{1, WIK_NULL}, {0, WIK_CHI_HU}}, {0x25}, 2, WIK_NULL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
