@@ -158,10 +158,13 @@ TEST(BrokenStreamTest, ABrokenStreamIsALostConnection) {
         {"size 5", [&](const Bytes&) { return header(0x66, 5); }, "packet size no packet"},
         {"size 9000", [&](const Bytes&) { return header(0x66, 9000); }, "packet size no packet"},
         {"wrong tag", [&](const Bytes&) { return header(0x65, 8); }, "wrong tag or size"},
+        // Damage in the packet's last byte: no later key rolls from it, so exactly one
+        // deciphered byte changes and the check byte always shows it (damage further in front
+        // spoils every word after it and slips through for one key in 256).
         {"wrong check byte",
          [](const Bytes& good) {
              Bytes damaged = good;
-             damaged[10] ^= 0x40;
+             damaged.back() ^= 0x40;
              return damaged;
          },
          "wrong check byte"},
