@@ -8,10 +8,8 @@
 // must agree on every hand's scores, and every claim and declaration the game was told of
 // must have been shown on its table.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -62,6 +60,7 @@
 #include "tests/e2e/HandOutcome.h"
 #include "tests/e2e/ScreenTaps.h"
 #include "tests/server/support/ChildProcess.h"
+#include "tests/server/support/LoggedPorts.h"
 #include "tests/server/support/ScratchFolder.h"
 #include "tests/support/ScopedSettingsFile.h"
 
@@ -71,30 +70,6 @@ constexpr int kHands = 3;
 // The bots' computer players think this many times as fast as a person, so a hand takes
 // seconds; their connections and the server keep real time.
 constexpr const char* kBotPace = "10";
-
-// A free loopback port (taken from the kernel, then let go for the server to bind).
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-bool accepts(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
-}
 
 std::string fileText(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -121,17 +96,17 @@ struct HandOnScreen {
 class OnlineServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        loginPort = freePort();
-        roomPort = freePort();
-        login = "127.0.0.1:" + std::to_string(loginPort);
+        // Both roles bind a port the system picks and report it; the room list gives the
+        // room's.
         server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{TW_SERVER_PROGRAM, "--login", login, "--room",
-                                     "127.0.0.1:" + std::to_string(roomPort), "--registration", "",
-                                     "--database", (folder / "server.sqlite3").string()},
+            std::vector<std::string>{TW_SERVER_PROGRAM, "--login", "127.0.0.1:0", "--room",
+                                     "127.0.0.1:0", "--registration", "", "--database",
+                                     (folder / "server.sqlite3").string()},
             folder / "server.log");
         ASSERT_TRUE(server->start()) << TW_SERVER_PROGRAM;
-        ASSERT_TRUE(waitReal([&] { return accepts(loginPort) && accepts(roomPort); }))
-            << fileText(folder / "server.log");
+        const auto ports = waitForLoggedPorts(*server, folder / "server.log", {"login", "room 1"});
+        ASSERT_TRUE(ports) << fileText(folder / "server.log");
+        login = "127.0.0.1:" + std::to_string(ports->front());
         bots = std::make_unique<ChildProcess>(
             std::vector<std::string>{TW_BOT_PROGRAM, "--login", login, "--count", "2", "--hands",
                                      "20", "--seconds", "900", "--piao", "1", "--pace", kBotPace,
@@ -352,8 +327,6 @@ class OnlineServerTest : public ::testing::Test {
     }
 
     ScratchFolder folder;
-    int loginPort = 0;
-    int roomPort = 0;
     std::string login;
     std::unique_ptr<ChildProcess> server;
     std::unique_ptr<ChildProcess> bots;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -13,6 +12,7 @@
 #include "server/storage/Database.h"
 #include "server/storage/OperatorMessages.h"
 #include "tests/server/support/ChildProcess.h"
+#include "tests/server/support/LoggedPorts.h"
 #include "tests/server/support/RawClient.h"
 #include "tests/server/support/ScratchFolder.h"
 
@@ -43,15 +43,8 @@ class ServerProgram {
     // The login port once the program listens; 0 when it ended or never said so.
     int start() {
         if (!m_child.start()) return 0;
-        static const std::regex listening(R"(login: listening on port (\d+))");
-        const auto giveUp = std::chrono::steady_clock::now() + kGuard;
-        while (std::chrono::steady_clock::now() < giveUp) {
-            std::smatch match;
-            const std::string text = readFile(m_log);
-            if (std::regex_search(text, match, listening)) return std::stoi(match[1]);
-            if (m_child.wait(std::chrono::milliseconds(5))) return 0;
-        }
-        return 0;
+        const auto ports = waitForLoggedPorts(m_child, m_log, {"login"});
+        return ports ? ports->front() : 0;
     }
     std::optional<int> stop(int signal) {
         m_child.signal(signal);
