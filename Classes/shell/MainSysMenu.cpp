@@ -24,9 +24,10 @@ struct ItemPictures {
     const char* selected;
 };
 
-constexpr ItemPictures kItemPictures[4] = {
+constexpr ItemPictures kItemPictures[MainSysMenu::kItemCount] = {
     {"network_menu_icon.png", "network_menu_select.png"},
     {"localgame_menu_icon.png", "localgame_menu_select.png"},
+    {"history_menu_icon.png", "history_menu_select.png"},
     {"settings_menu_icon.png", "settings_menu_select.png"},
     {"back_menu_icon.png", "back_menu_select.png"},
 };
@@ -66,27 +67,24 @@ float MainSysMenu::itemX(float winWidth, float itemWidth) {
     return winWidth - itemWidth - margin;
 }
 
+// The items go into the menu in their screen order, which is the keys' order too.
 void MainSysMenu::addMenu(float winWidth) {
-    const tw::MenuItem::Callback callbacks[4] = {
+    const tw::MenuItem::Callback callbacks[kItemCount] = {
         [this](tw::Ref* sender) { networkGameCallback(sender); },
         [this](tw::Ref* sender) { LocalGameCallback(sender); },
+        [this](tw::Ref* sender) { historyCallback(sender); },
         [this](tw::Ref* sender) { SettingsCallback(sender); },
         [this](tw::Ref* sender) { menuCloseCallback(sender); },
     };
     tw::Menu* menu = tw::Menu::create();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kItemCount; ++i) {
         m_pItems[i] = tw::MenuItemImage::create(kItemPictures[i].normal, kItemPictures[i].selected,
                                                 callbacks[i]);
         m_pItems[i]->setAnchorPoint(tw::Point(0, 0.5f));
         menu->addChild(m_pItems[i]);
     }
     const float x = itemX(winWidth, m_pItems[0]->getContentSize().width);
-    for (int i = 0; i < 4; ++i) m_pItems[i]->setPosition(x, kTopItemY - i * kItemSpacing);
-    m_pHistoryItem = tw::MenuItemImage::create("history_menu_icon.png", "history_menu_select.png",
-                                               [this](tw::Ref* sender) { historyCallback(sender); });
-    m_pHistoryItem->setAnchorPoint(tw::Point(0, 0.5f));
-    m_pHistoryItem->setPosition(x, kTopItemY - 4 * kItemSpacing);
-    menu->addChild(m_pHistoryItem);
+    for (int i = 0; i < kItemCount; ++i) m_pItems[i]->setPosition(x, kTopItemY - i * kItemSpacing);
     menu->setPosition(0, 0);
     menu->setKeyboardEnabled(true);
     addChild(menu, 1);

@@ -12,15 +12,17 @@ class Ref;
 class Scene;
 }  // namespace tw
 
-// The main menu, the root scene of the program: network game, local game, settings and
-// exit, and below them the hand history, with the application version at the bottom left. Its first update registers the
-// device once (DeviceRegistration). When it goes away it unloads the effects the start scene
-// preloaded.
+// The main menu, the root scene of the program: network game, local game, the hand history,
+// settings and exit, top to bottom (the keys go round them in that order), with the
+// application version at the bottom left. Its first update registers the device once
+// (DeviceRegistration). When it goes away it unloads the effects the start scene preloaded.
 class MainSysMenu : public tw::Layer {
   public:
     static constexpr const char* kBackground = "HelloWorld.png";
     static constexpr float kTopItemY = 245;
     static constexpr float kItemSpacing = 55;
+    // The items in their screen order, top to bottom.
+    enum Item { kNetworkItem, kLocalItem, kHistoryItem, kSettingsItem, kExitItem, kItemCount };
 
     static tw::Scene* scene();
     static MainSysMenu* node();
@@ -33,7 +35,7 @@ class MainSysMenu : public tw::Layer {
     // The same for the network game item (the login scene); until one is installed the item
     // says online play is not open.
     static void setNetworkGameScene(SceneMaker maker);
-    // The same for the hand history item below the others.
+    // The same for the hand history item.
     static void setHistoryScene(SceneMaker maker);
     ~MainSysMenu() override;
 
@@ -54,7 +56,6 @@ class MainSysMenu : public tw::Layer {
     // The x of the items' left edges in a window `winWidth` wide, for items `itemWidth` wide.
     static float itemX(float winWidth, float itemWidth);
     tw::MenuItem* getItem(int index) const { return m_pItems[index]; }
-    tw::MenuItem* historyItem() const { return m_pHistoryItem; }
 
   private:
     void addMenu(float winWidth);
@@ -64,7 +65,6 @@ class MainSysMenu : public tw::Layer {
     // Opens the offline game against two computer players.
     void openLocalGame();
 
-    tw::MenuItem* m_pItems[4] = {};  // children of the menu: network, local, settings, exit
-    tw::MenuItem* m_pHistoryItem = nullptr;  // a child of the menu
+    tw::MenuItem* m_pItems[kItemCount] = {};  // children of the menu, in Item order
     bool m_bShownOnce = false;
 };

@@ -7,6 +7,7 @@
 #include "Classes/shell/SoundEffectList.h"
 #include "Classes/widgets/SettingKeys.h"
 #include "device/SystemVibrate.h"
+#include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
 #include "engine/scenes/Director.h"
@@ -88,8 +89,8 @@ TEST(MainSysMenuLayoutTest, ItemsStandAtTheRightEdgeForEachWindowWidth) {
         MainSysMenu* menu = findMenu(harness.director().getRunningScene());
         ASSERT_NE(menu, nullptr);
         EXPECT_FLOAT_EQ(MainSysMenu::itemX(c.winWidth, kItemWidth), c.expectedX);
-        const float ys[] = {245, 190, 135, 80};
-        for (int i = 0; i < 4; ++i) {
+        const float ys[MainSysMenu::kItemCount] = {245, 190, 135, 80, 25};
+        for (int i = 0; i < MainSysMenu::kItemCount; ++i) {
             tw::MenuItem* item = menu->getItem(i);
             EXPECT_FLOAT_EQ(item->getPositionX(), c.expectedX) << c.winWidth << " item " << i;
             EXPECT_FLOAT_EQ(item->getPositionY(), ys[i]) << c.winWidth << " item " << i;
@@ -156,7 +157,7 @@ TEST_F(MainSysMenuTest, DestroyingTheMenuUnloadsTheEffectsInOrder) {
 
 TEST_F(MainSysMenuTest, SettingsItemPushesTheSettingsSceneMovingInForAQuarterSecond) {
     showMenu();
-    tapItem(2);
+    tapItem(MainSysMenu::kSettingsItem);
     EXPECT_TRUE(harness.director().isTransitioning());
     harness.advance(0.2);
     EXPECT_TRUE(harness.director().isTransitioning());
@@ -169,7 +170,7 @@ TEST_F(MainSysMenuTest, SettingsItemPushesTheSettingsSceneMovingInForAQuarterSec
 TEST_F(MainSysMenuTest, NetworkGameSetsThePlayModeAndSaysItIsNotOpenYet) {
     showMenu();
     app.isNetworkGame = false;
-    tapItem(0);
+    tapItem(MainSysMenu::kNetworkItem);
     EXPECT_TRUE(app.isNetworkGame);
     EXPECT_TRUE(harness.isTextShown("网络游戏暂未开放"));
     harness.tap(240, 115);  // the dialog's one button
@@ -182,7 +183,7 @@ TEST_F(MainSysMenuTest, LocalGameSetsThePlayModeAndPushesTheInstalledScene) {
     MainSysMenu::setLocalGameScene([&] { return made = tw::Scene::create(); });
     showMenu();
     app.isNetworkGame = true;
-    tapItem(1);
+    tapItem(MainSysMenu::kLocalItem);
     EXPECT_FALSE(app.isNetworkGame);
     harness.advance(0.3);
     ASSERT_NE(made, nullptr);
@@ -193,16 +194,47 @@ TEST_F(MainSysMenuTest, LocalGameSetsThePlayModeAndPushesTheInstalledScene) {
 
 TEST_F(MainSysMenuTest, LocalGameWithoutAnInstalledSceneSaysItIsNotOpenYet) {
     showMenu();
-    tapItem(1);
+    tapItem(MainSysMenu::kLocalItem);
     EXPECT_TRUE(harness.isTextShown("本地游戏暂未开放"));
     EXPECT_EQ(harness.director().getSceneStackSize(), 1u);
 }
 
 TEST_F(MainSysMenuTest, ExitEndsTheProgram) {
     showMenu();
-    tapItem(3);
+    tapItem(MainSysMenu::kExitItem);
     harness.frame();
     EXPECT_TRUE(harness.director().isEnded());
+}
+
+TEST_F(MainSysMenuTest, HistoryItemBelowThePlayItemsSaysWhenNoHistoryIsInstalled) {
+    showMenu();
+    tapItem(MainSysMenu::kHistoryItem);
+    EXPECT_TRUE(harness.isTextShown("牌局回放暂未开放"));
+    EXPECT_EQ(harness.director().getSceneStackSize(), 1u) << "no settings scene pushed";
+}
+
+// The keys go down the items as they stand on the screen, exit last, then round to the top.
+TEST_F(MainSysMenuTest, KeysGoRoundTheItemsInTheirScreenOrderEndingWithExit) {
+    MainSysMenu* menu = showMenu();
+    ASSERT_NE(menu, nullptr);
+    app.isNetworkGame = false;
+    const auto* items = dynamic_cast<const tw::Menu*>(menu->getItem(0)->getParent());
+    ASSERT_NE(items, nullptr);
+    std::vector<const tw::MenuItem*> visited;
+    for (int n = 0; n < MainSysMenu::kItemCount; ++n) {
+        harness.pressKey(tw::KeyCode::Down);
+        visited.push_back(items->keyFocusItem());
+    }
+    ASSERT_EQ(visited.size(), static_cast<std::size_t>(MainSysMenu::kItemCount));
+    for (std::size_t i = 1; i < visited.size(); ++i) {
+        ASSERT_NE(visited[i], nullptr);
+        EXPECT_LT(visited[i]->getPositionY(), visited[i - 1]->getPositionY()) << "step " << i;
+    }
+    EXPECT_EQ(visited.back(), menu->getItem(MainSysMenu::kExitItem));
+    harness.pressKey(tw::KeyCode::Down);
+    EXPECT_EQ(items->keyFocusItem(), menu->getItem(MainSysMenu::kNetworkItem));
+    harness.pressKey(tw::KeyCode::Return);
+    EXPECT_TRUE(app.isNetworkGame);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ const std::vector<Picture>& ShellPictures::all() {
         {"network_menu_select.png", kMenuItemWidthPx, 80},
         {"localgame_menu_icon.png", kMenuItemWidthPx, 80},
         {"localgame_menu_select.png", kMenuItemWidthPx, 80},
+        {"history_menu_icon.png", kMenuItemWidthPx, 80},
+        {"history_menu_select.png", kMenuItemWidthPx, 80},
         {"settings_menu_icon.png", kMenuItemWidthPx, 80},
         {"settings_menu_select.png", kMenuItemWidthPx, 80},
         {"back_menu_icon.png", kMenuItemWidthPx, 80},
