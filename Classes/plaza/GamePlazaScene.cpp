@@ -6,6 +6,7 @@
 #include "Classes/plaza/ScrollView.h"
 #include "Classes/plaza/SelectRoomLayer.h"
 #include "Classes/widgets/GetScaleX.h"
+#include "Classes/widgets/PageArrows.h"
 #include "engine/core/Create.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/nodes/Label.h"
@@ -49,18 +50,10 @@ void GamePlazaScene::addScreen() {
                                                    [this](tw::Ref* s) { backCallback(s); });
     back->setAnchorPoint(tw::Point(0, 1));
     back->setPosition(10, win.height - 7);
-    m_pPreviousItem =
-        tw::MenuItemImage::create("left_button_back.png", "left_button_select.png",
-                                  [this](tw::Ref* s) { moveToPreviousPageCallback(s); });
-    m_pPreviousItem->setAnchorPoint(tw::Point(0, 0.5f));
-    m_pPreviousItem->setPosition(20, win.height / 2);
-    m_pNextItem = tw::MenuItemImage::create("right_button_back.png", "right_button_select.png",
-                                            [this](tw::Ref* s) { moveToNextPageCallback(s); });
-    m_pNextItem->setAnchorPoint(tw::Point(1, 0.5f));
-    m_pNextItem->setPosition(win.width - 20, win.height / 2);
+    m_pPreviousItem = PageArrows::previous([this](tw::Ref* s) { moveToPreviousPageCallback(s); });
+    m_pNextItem = PageArrows::next([this](tw::Ref* s) { moveToNextPageCallback(s); });
     tw::Menu* menu = tw::Menu::create({back, m_pPreviousItem, m_pNextItem});
     menu->setPosition(0, 0);
-    // Above the pages: the arrows reach over the outer tiles' edges.
     addChild(menu, 2);
     m_keyRing.setBackItem(back);
     m_keyRing.setFocusMoved([this](tw::MenuItem* item) { showPageOfRoom(item); });

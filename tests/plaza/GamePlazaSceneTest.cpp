@@ -11,6 +11,7 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "tests/plaza/PlazaTestSupport.h"
+#include "tests/support/ScreenBoxes.h"
 
 namespace {
 
@@ -180,6 +181,27 @@ TEST_F(GamePlazaSceneTest, KeysGoRoundTheRoomsOfEveryPageAndReturnEntersTheFocus
     EXPECT_EQ(jobs.entries[0].job.server, tile(plaza, 0, 2)->serverInfo());
     EXPECT_EQ(harness.backend().recordedKeys().size(), std::size(steps) + 1)
         << "every key came through the backend";
+}
+
+TEST_F(GamePlazaSceneTest, ThePageArrowsLeaveTheFocusMarkOfEveryRoomClear) {
+    using namespace screen_boxes;
+    GamePlazaScene* plaza = open(5);
+    const std::vector<tw::MenuItem*> rooms = plaza->roomItems();
+    ASSERT_EQ(rooms.size(), 5u);
+    for (std::size_t room = 0; room < rooms.size(); ++room) {
+        harness.pressKey(tw::KeyCode::Tab);
+        harness.advance(1.0);  // the page has turned to the room
+        ASSERT_EQ(plaza->keyFocusItem(), rooms[room]);
+        const tw::Rect mark = focusMarkBox(rooms[room]);
+        ASSERT_GT(mark.size.width, screenBox(rooms[room]).size.width) << "room " << room;
+        for (const tw::MenuItem* arrow : {plaza->previousItem(), plaza->nextItem()}) {
+            const tw::Rect box = screenBox(arrow);
+            ASSERT_GT(box.size.width, 0);
+            EXPECT_FALSE(mark.intersectsRect(box))
+                << "room " << room << ": mark " << mark.getMinX() << ".." << mark.getMaxX()
+                << ", arrow " << box.getMinX() << ".." << box.getMaxX();
+        }
+    }
 }
 
 TEST_F(GamePlazaSceneTest, EscapeGoesBackAndAnEmptyListTakesKeysSafely) {
