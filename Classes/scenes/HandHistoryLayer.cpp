@@ -8,6 +8,7 @@
 #include "Classes/scenes/HandReplayLayer.h"
 #include "Classes/widgets/AlertView.h"
 #include "Classes/widgets/GetScaleX.h"
+#include "Classes/widgets/PageArrows.h"
 #include "engine/core/Create.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
@@ -20,9 +21,26 @@ namespace {
 
 constexpr float kFirstRowY = 246;
 constexpr float kRowSpacing = 28;
+constexpr float kRowHeight = 26;
 // In the row menu the rows come first, for the keys as on the screen.
 constexpr int kRowZ = 0;
 constexpr int kArrowZ = 1;
+constexpr float kRowFontSize = 13;
+// A text too wide for its column is drawn smaller down to this share of its size, and
+// shortened beyond that.
+constexpr float kMinTextScale = 0.75f;
+
+// Where each column stands in the row (400 x 26 points) and how its text aligns in it: 0 at
+// the column's left edge, 0.5 in its middle, 1 at its right edge (the scores, so that their
+// last digits line up).
+struct ColumnPlace {
+    float x;
+    float width;
+    float align;
+};
+constexpr ColumnPlace kColumns[HandHistoryLayer::kColumnCount] = {
+    {10, 90, 0}, {106, 86, 0}, {196, 28, 0.5f}, {226, 58, 1}, {300, 92, 0},
+};
 
 tw::Size winSize() { return tw::Director::getInstance()->getWinSize(); }
 
@@ -33,6 +51,26 @@ std::string dateText(std::int64_t seconds) {
     char text[32];
     std::strftime(text, sizeof text, "%m-%d %H:%M", &local);
     return text;
+}
+
+// Drops the last UTF-8 character of `text`.
+void dropLastCharacter(std::string& text) {
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
+        text.pop_back();
+    }
+    if (!text.empty()) text.pop_back();
+}
+
+// Fits a label into `width` points: drawn smaller, down to kMinTextScale, and beyond that
+// shortened at its end with "…".
+void fitToWidth(tw::Label* label, float width) {
+    std::string text = label->getString();
+    while (!text.empty() && label->getContentSize().width * kMinTextScale > width) {
+        dropLastCharacter(text);
+        label->setString(text + "…");
+    }
+    const float natural = label->getContentSize().width;
+    label->setScale(natural > width ? width / natural : 1.0f);
 }
 
 }  // namespace
@@ -47,11 +85,16 @@ HandHistoryLayer* HandHistoryLayer::node() {
     return tw::create<HandHistoryLayer>(&HandHistoryLayer::init);
 }
 
-std::string HandHistoryLayer::rowText(const HandHistory::Entry& entry) {
+std::array<std::string, HandHistoryLayer::kColumnCount> HandHistoryLayer::rowColumns(
+    const HandHistory::Entry& entry) {
     char score[16];
     std::snprintf(score, sizeof score, "%+d", entry.lScore);
-    return dateText(entry.startedAt) + "   " + entry.place + "   " + entry.result + "   " + score +
-           "   发牌" + entry.verdict;
+    return {dateText(entry.startedAt), entry.place, entry.result, score, "发牌" + entry.verdict};
+}
+
+tw::Rect HandHistoryLayer::columnBox(int column) {
+    const ColumnPlace& place = kColumns[std::clamp(column, 0, kColumnCount - 1)];
+    return tw::Rect(place.x, 0, place.width, kRowHeight);
 }
 
 bool HandHistoryLayer::init() {
@@ -94,13 +137,8 @@ void HandHistoryLayer::addScreen() {
 // The rows and the page arrows are one menu, so the keys go down the rows and on to the
 // arrows; Escape goes back. The rows change with the page, the arrows stay.
 void HandHistoryLayer::addRowMenu(tw::MenuItem* back) {
-    const tw::Size win = winSize();
-    m_pPreviousItem = tw::MenuItemImage::create("left_button_back.png", "left_button_select.png",
-                                                [this](tw::Ref*) { showPage(m_nPage - 1); });
-    m_pPreviousItem->setPosition(24, win.height / 2);
-    m_pNextItem = tw::MenuItemImage::create("right_button_back.png", "right_button_select.png",
-                                            [this](tw::Ref*) { showPage(m_nPage + 1); });
-    m_pNextItem->setPosition(win.width - 24, win.height / 2);
+    m_pPreviousItem = PageArrows::previous([this](tw::Ref*) { showPage(m_nPage - 1); });
+    m_pNextItem = PageArrows::next([this](tw::Ref*) { showPage(m_nPage + 1); });
     m_rows = tw::Menu::create();
     m_rows->addChild(m_pPreviousItem, kArrowZ);
     m_rows->addChild(m_pNextItem, kArrowZ);
@@ -125,19 +163,31 @@ void HandHistoryLayer::showPage(int nPage) {
     const int nFirst = m_nPage * kRowsPerPage;
     const int nLast = std::min(static_cast<int>(m_entries.size()), nFirst + kRowsPerPage);
     for (int i = nFirst; i < nLast; ++i) {
-        const int nRow = i - nFirst;
-        auto* row = tw::MenuItemImage::create("history_row_icon.png", "history_row_select.png",
-                                              [this, nRow](tw::Ref*) { openRow(nRow); });
-        row->setPosition(win.width / 2, kFirstRowY - nRow * kRowSpacing);
-        tw::Label* text =
-            tw::Label::create(rowText(m_entries[static_cast<std::size_t>(i)]), "Helvetica", 13);
-        text->setColor(tw::kColorWhite);
-        text->setPosition(row->getContentSize().width / 2, row->getContentSize().height / 2);
-        row->addChild(text);
+        tw::MenuItem* row = makeRow(m_entries[static_cast<std::size_t>(i)], i - nFirst);
+        row->setPosition(win.width / 2, kFirstRowY - (i - nFirst) * kRowSpacing);
         m_rows->addChild(row, kRowZ);
         m_rowItems.push_back(row);
     }
     m_pageLabel->setString(std::to_string(m_nPage + 1) + " / " + std::to_string(pageCount()));
+}
+
+// One label a column, each at its column's place whatever the other columns say.
+tw::MenuItem* HandHistoryLayer::makeRow(const HandHistory::Entry& entry, int nRow) {
+    auto* row = tw::MenuItemImage::create("history_row_icon.png", "history_row_select.png",
+                                          [this, nRow](tw::Ref*) { openRow(nRow); });
+    const std::array<std::string, kColumnCount> texts = rowColumns(entry);
+    const float middle = row->getContentSize().height / 2;
+    for (int column = 0; column < kColumnCount; ++column) {
+        const ColumnPlace& place = kColumns[column];
+        tw::Label* text =
+            tw::Label::create(texts[static_cast<std::size_t>(column)], "Helvetica", kRowFontSize);
+        text->setColor(tw::kColorWhite);
+        text->setAnchorPoint(tw::Point(place.align, 0.5f));
+        text->setPosition(place.x + place.align * place.width, middle);
+        fitToWidth(text, place.width);
+        row->addChild(text);
+    }
+    return row;
 }
 
 void HandHistoryLayer::openRow(int nRow) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "Classes/history/SharedHandHistory.h"
 #include "Classes/scenes/HandHistoryLayer.h"
@@ -193,11 +195,22 @@ TEST_F(HandReplayLayerTest, TheHistoryListsTheNewestHandsByPagesAndOpensARowsRep
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->entries().size(), 10u);
     EXPECT_EQ(list->pageCount(), 2);
-    EXPECT_TRUE(harness.isTextShown(HandHistoryLayer::rowText(list->entries()[7])));
-    EXPECT_FALSE(harness.isTextShown(HandHistoryLayer::rowText(list->entries()[8])));
+    // Each column of a row is a label of its own; the times tell the hands apart.
+    auto rowShown = [&](const HandHistory::Entry& entry) {
+        const auto columns = HandHistoryLayer::rowColumns(entry);
+        return std::all_of(columns.begin(), columns.end(),
+                           [&](const std::string& text) { return harness.isTextShown(text); });
+    };
+    auto timeShown = [&](const HandHistory::Entry& entry) {
+        return harness.isTextShown(
+            HandHistoryLayer::rowColumns(entry)[HandHistoryLayer::kWhenColumn]);
+    };
+    EXPECT_TRUE(rowShown(list->entries()[7]));
+    EXPECT_FALSE(timeShown(list->entries()[8]));
     list->showPage(1);
     harness.frame();
-    EXPECT_TRUE(harness.isTextShown(HandHistoryLayer::rowText(list->entries()[9])));
+    EXPECT_TRUE(rowShown(list->entries()[9]));
+    EXPECT_FALSE(timeShown(list->entries()[7]));
     list->showPage(5);
     EXPECT_EQ(list->page(), 1);
     list->openRow(1);
