@@ -34,3 +34,16 @@ GlobalUserData& GlobalUserData::operator=(const GlobalUserData& other) {
     UserScore = other.UserScore;
     return *this;
 }
+
+void GlobalUserData::takeSeat(const GlobalUserData& other) {
+    wTableID = other.wTableID;
+    wChairID = other.wChairID;
+    cbUserStatus = other.cbUserStatus;
+}
+
+void GlobalUserData::takeRoomRecord(const GlobalUserData& other) {
+    takeSeat(other);
+    cbGender = other.cbGender;
+    cbUserAttr = other.cbUserAttr;
+    UserScore = other.UserScore;
+}

@@ -13,6 +13,13 @@ class GlobalUserData : public tw::Ref {
     explicit GlobalUserData(const tagPhoneUserInfoHead* pUserInfo);
     GlobalUserData& operator=(const GlobalUserData& other);
 
+    // Takes the table, chair and status of a newer record of the same user, as a status
+    // change brings it.
+    void takeSeat(const GlobalUserData& other);
+    // Takes what the room tells of the same user as it comes in: the seat and status, the
+    // gender, the attribute and the scores. The id, number, face, name and password stay.
+    void takeRoomRecord(const GlobalUserData& other);
+
     WORD wFaceID = 0;
     DWORD dwUserID = 0;
     DWORD dwUserNumber = 0;

@@ -78,12 +78,7 @@ void LoadingScene::userComeToRoom(GlobalUserData* user) {
     m_userDictionary->setUser(user);
     GlobalUserData* own = ownRecord();
     if (!own || own->dwUserID != user->dwUserID) return;
-    own->wChairID = user->wChairID;
-    own->wTableID = user->wTableID;
-    own->cbUserStatus = user->cbUserStatus;
-    own->cbGender = user->cbGender;
-    own->cbUserAttr = user->cbUserAttr;
-    own->UserScore = user->UserScore;
+    own->takeRoomRecord(*user);
 }
 
 // Already seated (as after a lost connection): straight on to the game; otherwise any seat.
@@ -102,15 +97,11 @@ void LoadingScene::updateUserStatus(GlobalUserData* status) {
     if (!status) return;
     if (GlobalUserData* user =
             m_userDictionary ? m_userDictionary->userWithID(status->dwUserID) : nullptr) {
-        user->wChairID = status->wChairID;
-        user->wTableID = status->wTableID;
-        user->cbUserStatus = status->cbUserStatus;
+        user->takeSeat(*status);
     }
     GlobalUserData* own = ownRecord();
     if (!own || own->dwUserID != status->dwUserID) return;
-    own->wChairID = status->wChairID;
-    own->wTableID = status->wTableID;
-    own->cbUserStatus = status->cbUserStatus;
+    own->takeSeat(*status);
     if (own->wTableID != INVALID_TABLE) goOnToGame();
 }
 

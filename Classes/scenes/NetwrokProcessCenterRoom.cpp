@@ -115,12 +115,7 @@ void NetwrokProcessCenter::userComeToRoom(GlobalUserData* user) {
     m_userDictionary->setUser(user);
     if (!isOwnUser(user)) return;
     GlobalUserData* own = ownRecord();
-    own->wChairID = user->wChairID;
-    own->wTableID = user->wTableID;
-    own->cbUserStatus = user->cbUserStatus;
-    own->cbGender = user->cbGender;
-    own->cbUserAttr = user->cbUserAttr;
-    own->UserScore = user->UserScore;
+    own->takeRoomRecord(*user);
     if (own->wTableID == INVALID_TABLE) {
         m_wOwnTableID = INVALID_TABLE;
         m_bCanReconnect = false;
@@ -135,9 +130,7 @@ void NetwrokProcessCenter::updateUserStatus(GlobalUserData* status) {
     const bool own = isOwnUser(status);
     if (own) {
         GlobalUserData* record = ownRecord();
-        record->wChairID = status->wChairID;
-        record->wTableID = status->wTableID;
-        record->cbUserStatus = status->cbUserStatus;
+        record->takeSeat(*status);
         m_wOwnTableID = record->wTableID;
     }
     GlobalUserData* user = m_userDictionary->userWithID(status->dwUserID);
@@ -145,9 +138,7 @@ void NetwrokProcessCenter::updateUserStatus(GlobalUserData* status) {
     const WORD oldTable = user->wTableID;
     const WORD oldChair = user->wChairID;
     const std::uint8_t oldStatus = user->cbUserStatus;
-    user->wTableID = status->wTableID;
-    user->wChairID = status->wChairID;
-    user->cbUserStatus = status->cbUserStatus;
+    user->takeSeat(*status);
     if (m_wOwnTableID == INVALID_TABLE) return;
     if (user->wTableID != m_wOwnTableID && oldTable != m_wOwnTableID) return;
     switch (user->cbUserStatus) {

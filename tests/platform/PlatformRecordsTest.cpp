@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Classes/platform/GameMessage.h"
@@ -86,6 +88,50 @@ TEST(GlobalUserDataTest, AssignmentCopiesEveryFieldButNotTheReferenceCount) {
     EXPECT_EQ(copy->wTableID, 12);
     EXPECT_EQ(copy->cbUserAttr, 9);
     source->release();
+}
+
+TEST(GlobalUserDataTest, TakesTheRoomsNewsOfTheSameUserButKeepsWhoItIs) {
+    const auto info = userInfoBytes().as<tagPhoneUserInfoHead>();
+    const auto news = tw::RefPtr<GlobalUserData>::adopt(new GlobalUserData(&info));
+    news->wFaceID = 40;
+    std::snprintf(news->szName, sizeof news->szName, "%s", "别人");
+    auto own = [] {
+        auto record = tw::RefPtr<GlobalUserData>::adopt(new GlobalUserData());
+        record->wFaceID = 3;
+        record->dwUserID = 100234;
+        record->dwUserNumber = 77;
+        std::snprintf(record->szName, sizeof record->szName, "%s", "我");
+        std::snprintf(record->szPassword, sizeof record->szPassword, "%s", "digest");
+        return record;
+    };
+
+    // A status change: the seat and the status only.
+    auto seated = own();
+    seated->takeSeat(*news);
+    EXPECT_EQ(seated->wTableID, 12);
+    EXPECT_EQ(seated->wChairID, 1);
+    EXPECT_EQ(seated->cbUserStatus, 5);
+    EXPECT_EQ(seated->cbGender, 0);
+    EXPECT_EQ(seated->cbUserAttr, 0);
+    EXPECT_EQ(seated->UserScore.lGold, 0);
+
+    // The user coming in: the seat, the status, gender, attribute and scores too.
+    auto come = own();
+    come->takeRoomRecord(*news);
+    EXPECT_EQ(come->wTableID, 12);
+    EXPECT_EQ(come->wChairID, 1);
+    EXPECT_EQ(come->cbUserStatus, 5);
+    EXPECT_EQ(come->cbGender, 2);
+    EXPECT_EQ(come->cbUserAttr, 9);
+    EXPECT_EQ(std::memcmp(&come->UserScore, &news->UserScore, sizeof(tagUserScore)), 0);
+
+    for (const GlobalUserData* record : {seated.get(), come.get()}) {
+        EXPECT_EQ(record->wFaceID, 3);
+        EXPECT_EQ(record->dwUserID, 100234u);
+        EXPECT_EQ(record->dwUserNumber, 77u);
+        EXPECT_STREQ(record->szName, "我");
+        EXPECT_STREQ(record->szPassword, "digest");
+    }
 }
 
 TEST(GameServerInfoTest, CopiesTheEntryAndConvertsItsName) {

@@ -201,9 +201,7 @@ void GameRoomClient::onUserRecord(const char* szName, const GlobalUserData& reco
         user.UserScore = record.UserScore;
         return;
     }
-    user.wTableID = record.wTableID;
-    user.wChairID = record.wChairID;
-    user.cbUserStatus = record.cbUserStatus;
+    user.takeSeat(record);
     if (std::string(szName) == EVENT_USER_COME) user.UserScore = record.UserScore;
     if (std::string(szName) == EVENT_USER_STATUS && isSeated() && !m_bEntered) {
         m_bEntered = true;
