@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Classes/rules/HandLanes.h"
 #include "Classes/rules/SuitShapeTable.h"
 #include "engine/core/Precondition.h"
 
@@ -13,8 +14,8 @@ using TileMask = HandShape::TileMask;
 constexpr int kGroups = 4;
 constexpr BYTE kGroupFirst[kGroups + 1] = {0, 9, 18, 27, MAX_INDEX};
 constexpr BYTE kFirstDragon = 31;
-constexpr int kBad = 16;
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+// Any class sum of 2 or more is no split; 2 keeps the dragons' sum below 7.
+constexpr int kBad = 2;
 
 bool isNumberedGroup(int nGroup) { return nGroup == 1 || nGroup == 2; }
 
@@ -32,64 +33,28 @@ struct CountClasses {
 };
 constexpr CountClasses kClasses;
 
-std::uint64_t load8(const BYTE* cbBytes) {
-    std::uint64_t uWord;
-    std::memcpy(&uWord, cbBytes, sizeof(uWord));
-    return uWord;
-}
-
-std::uint32_t load4(const BYTE* cbBytes) {
-    std::uint32_t uWord;
-    std::memcpy(&uWord, cbBytes, sizeof(uWord));
-    return uWord;
-}
-
-// Non-zero bytes where a count is not 0, 2 or 4 (exact for any byte values).
-std::uint64_t offPairBytes(std::uint64_t uWord) {
-    return (uWord & (kEveryByte * 0xF9)) | (uWord & (uWord << 1) & (kEveryByte * 0x04));
-}
-
 bool isPairCount(BYTE cbCount) { return cbCount == 0 || cbCount == 2 || cbCount == 4; }
 
-// Every count 0, 2 or 4, without a branch: five overlapping words cover the 42 counts.
-bool allPairCounts(const BYTE cbCardIndex[MAX_INDEX]) {
-    return (offPairBytes(load8(cbCardIndex)) | offPairBytes(load8(cbCardIndex + 8)) |
-            offPairBytes(load8(cbCardIndex + 16)) | offPairBytes(load8(cbCardIndex + 24)) |
-            offPairBytes(load8(cbCardIndex + 32)) | offPairBytes(load8(cbCardIndex + 34))) == 0;
+bool holdsUndealtOrFifth(const BYTE cbCardIndex[MAX_INDEX]) {
+    return !hand_lanes::onlyDealtKinds(cbCardIndex);
 }
 
-// The 42 counts summed in 16-bit lanes of five words and the last two bytes.
-int countTiles(const BYTE cbCardIndex[MAX_INDEX]) {
-    constexpr std::uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
-    std::uint64_t uLanes = 0;
-    for (int w = 0; w < 40; w += 8) {
-        const std::uint64_t uWord = load8(cbCardIndex + w);
-        uLanes += (uWord & kLowBytes) + ((uWord >> 8) & kLowBytes);
-    }
-    const int nLanes = static_cast<int>((uLanes * 0x0001000100010001ull) >> 48);
-    return nLanes + cbCardIndex[40] + cbCardIndex[41];
+// A tile count that makes four melds with the melds already laid: 14 less three a meld.
+bool fitsMelds(int nCardCount, BYTE cbWeaveCount) {
+    return nCardCount >= 2 && nCardCount + 3 * cbWeaveCount == MAX_COUNT;
 }
 
-// A tile the play never deals: suit 0, or an honour other than the three dragons.
-bool holdsUndealtKinds(const BYTE cbCardIndex[MAX_INDEX]) {
-    return (load8(cbCardIndex) | cbCardIndex[8] | load4(cbCardIndex + 27) |
-            load8(cbCardIndex + 34)) != 0;
-}
-
-// More than four of some numbered kind; every count must be at most 14 (a checked total).
-bool holdsFifthCopy(const BYTE cbCardIndex[MAX_INDEX]) {
-    constexpr std::uint64_t kOverFour = kEveryByte * (0x80 - 5);
-    return (((load8(cbCardIndex + 9) + kOverFour) | (load8(cbCardIndex + 17) + kOverFour) |
-             (load8(cbCardIndex + 19) + kOverFour)) &
-            (kEveryByte * 0x80)) != 0;
-}
-
-// Whether a tile count can be a complete hand for the melds at all; a count that does not fit
-// the melds is a caller's mistake and is reported.
-bool fitsDecomposition(int cbCardCount, BYTE cbWeaveCount) {
+// The full check of a count that fitsMelds refused, hence always false: a count that would
+// fit other melds is a caller's mistake and is reported.
+[[gnu::cold, gnu::noinline]] bool fitsDecomposition(int cbCardCount, BYTE cbWeaveCount) {
     if (cbCardCount < 2 || cbCardCount > MAX_COUNT || (cbCardCount - 2) % 3 != 0) return false;
     int cbLessKindItem = (cbCardCount - 2) / 3;
     return TW_PRECONDITION("Classes/LocalGameLogic", (cbLessKindItem+cbWeaveCount)==4);
+}
+
+// Whether a tile count can be a complete hand for the melds at all, the mistake reported.
+bool fitsOrReports(int nCardCount, BYTE cbWeaveCount) {
+    return fitsMelds(nCardCount, cbWeaveCount) || fitsDecomposition(nCardCount, cbWeaveCount);
 }
 
 // --- Any hand, group by group ------------------------------------------------------------
@@ -110,7 +75,7 @@ Shape groupShape(const BYTE cbCardIndex[MAX_INDEX], int nGroup) {
 }
 
 // Four melds and a pair for counts whose total fits the melds.
-bool splitsAnyHand(const BYTE cbCardIndex[MAX_INDEX]) {
+[[gnu::noinline]] bool splitsAnyHand(const BYTE cbCardIndex[MAX_INDEX]) {
     int nPairs = 0;
     for (int g = 0; g < kGroups; ++g) {
         Shape shape = groupShape(cbCardIndex, g);
@@ -134,8 +99,6 @@ TileMask standardTilesAnyHand(const BYTE cbCardIndex[MAX_INDEX]) {
 
 // --- Dealt tiles: both numbered suits from the tables, the dragons by their classes ---------
 
-std::uint32_t suitKey(const BYTE* cbSuit) { return SuitShapeTable::keyOf(cbSuit); }
-
 int suitCount(const BYTE* cbSuit) {
     int nCount = 0;
     for (int v = 0; v < SuitShapeTable::kKinds; ++v) nCount += cbSuit[v];
@@ -148,12 +111,34 @@ int dragonClassSum(const BYTE cbCardIndex[MAX_INDEX]) {
            kClasses.cbHonour[cbCardIndex[kFirstDragon + 2]];
 }
 
-bool splitsDealtHand(const BYTE cbCardIndex[MAX_INDEX]) {
+// Bit nBamboo + 3 nDots + 9 nDragons (the suits' shapes and the dragons' class sum) is set
+// when they make four melds and a pair: each group split, exactly one of them with the pair.
+constexpr std::uint64_t kDealtSplits = [] {
+    static_assert(2 + 3 * 2 + 9 * 3 * kBad < 64);
+    std::uint64_t uBits = 0;
+    for (int nBamboo = 1; nBamboo <= 2; ++nBamboo) {
+        for (int nDots = 1; nDots <= 2; ++nDots) {
+            for (int nDragons = 0; nDragons <= 1; ++nDragons) {
+                const int nPairs = (nBamboo == SuitShapeTable::kMeldsAndPair) +
+                                   (nDots == SuitShapeTable::kMeldsAndPair) + nDragons;
+                if (nPairs == 1) uBits |= std::uint64_t{1} << (nBamboo + 3 * nDots + 9 * nDragons);
+            }
+        }
+    }
+    return uBits;
+}();
+
+[[gnu::always_inline]] inline bool splitsDealtHand(const BYTE cbCardIndex[MAX_INDEX]) {
     const SuitShapeTable& table = SuitShapeTable::shared();
-    const int nBamboo = table.shapeOfKey(suitKey(cbCardIndex + 9));
-    const int nDots = table.shapeOfKey(suitKey(cbCardIndex + 18));
-    const int nPairs = (nBamboo >> 1) + (nDots >> 1) + dragonClassSum(cbCardIndex);
-    return (nBamboo != SuitShapeTable::kNone) & (nDots != SuitShapeTable::kNone) & (nPairs == 1);
+    const hand_lanes::SuitKeys keys = hand_lanes::suitKeys(cbCardIndex);
+    const int nBit = table.shapeOfKey(keys.uFirst) + 3 * table.shapeOfKey(keys.uSecond) +
+                     9 * dragonClassSum(cbCardIndex);
+    return (kDealtSplits >> nBit) & 1;
+}
+
+[[gnu::always_inline]] inline bool splitsHand(const BYTE cbCardIndex[MAX_INDEX]) {
+    return holdsUndealtOrFifth(cbCardIndex) ? splitsAnyHand(cbCardIndex)
+                                            : splitsDealtHand(cbCardIndex);
 }
 
 Shape splitShapeOfCount(bool bSplits, int nCount) {
@@ -163,9 +148,8 @@ Shape splitShapeOfCount(bool bSplits, int nCount) {
 
 // The kinds of numbered suit g that make it wanted with one more (a fifth copy included): a
 // split's shape follows from its count, so they are all the kinds that make it split or none.
-TileMask suitTiles(const BYTE cbCardIndex[MAX_INDEX], int nGroup, Shape wanted) {
+TileMask suitTiles(const BYTE cbCardIndex[MAX_INDEX], int nGroup, std::uint32_t key, Shape wanted) {
     const BYTE* cbSuit = cbCardIndex + kGroupFirst[nGroup];
-    const std::uint32_t key = suitKey(cbSuit);
     const SuitShapeTable& table = SuitShapeTable::shared();
     if (!table.oneMoreSplits(key) || splitShapeOfCount(true, suitCount(cbSuit) + 1) != wanted) {
         return 0;
@@ -187,8 +171,9 @@ TileMask dragonTiles(const BYTE cbCardIndex[MAX_INDEX], Shape wanted) {
 
 TileMask standardTilesDealtHand(const BYTE cbCardIndex[MAX_INDEX]) {
     const SuitShapeTable& table = SuitShapeTable::shared();
-    const Shape shape[3] = {table.shapeOfKey(suitKey(cbCardIndex + 9)),
-                            table.shapeOfKey(suitKey(cbCardIndex + 18)),
+    const hand_lanes::SuitKeys keys = hand_lanes::suitKeys(cbCardIndex);
+    const std::uint32_t key[2] = {keys.uFirst, keys.uSecond};
+    const Shape shape[3] = {table.shapeOfKey(key[0]), table.shapeOfKey(key[1]),
                             shapeOfClassSum(dragonClassSum(cbCardIndex))};
     int nNone = 0, nPairs = 0;
     for (Shape s : shape) {
@@ -203,7 +188,8 @@ TileMask standardTilesDealtHand(const BYTE cbCardIndex[MAX_INDEX]) {
         if (nOtherPairs > 1) continue;
         const Shape wanted =
             nOtherPairs == 1 ? SuitShapeTable::kMelds : SuitShapeTable::kMeldsAndPair;
-        uTiles |= g < 2 ? suitTiles(cbCardIndex, g + 1, wanted) : dragonTiles(cbCardIndex, wanted);
+        uTiles |= g < 2 ? suitTiles(cbCardIndex, g + 1, key[g], wanted)
+                        : dragonTiles(cbCardIndex, wanted);
     }
     return uTiles;
 }
@@ -307,11 +293,11 @@ bool dragonsReadyWithin(const BYTE cbDragon[3], Shape wanted) {
 bool dealtHandReady(const BYTE cbCardIndex[MAX_INDEX]) {
     const BYTE* cbSuit[2] = {cbCardIndex + 9, cbCardIndex + 18};
     const BYTE* cbDragon = cbCardIndex + kFirstDragon;
-    std::uint32_t key[2];
+    const hand_lanes::SuitKeys keys = hand_lanes::suitKeys(cbCardIndex);
+    const std::uint32_t key[2] = {keys.uFirst, keys.uSecond};
     int nCount[3];
     ReadyGroup group[3];
     for (int s = 0; s < 2; ++s) {
-        key[s] = suitKey(cbSuit[s]);
         nCount[s] = suitCount(cbSuit[s]);
         group[s] = suitGroup(key[s], nCount[s]);
     }
@@ -330,23 +316,9 @@ bool dealtHandReady(const BYTE cbCardIndex[MAX_INDEX]) {
 
 // --- Seven pairs -------------------------------------------------------------------------
 
-// Bit i set where count i is not 0, 2 or 4, without a branch: five words, the last two bytes.
-TileMask offPairKinds(const BYTE cbCardIndex[MAX_INDEX]) {
-    constexpr std::uint64_t kLow7 = kEveryByte * 0x7F;
-    TileMask uKinds = 0;
-    for (int w = 0; w < 6; ++w) {
-        const std::uint64_t uWord =
-            w < 5 ? load8(cbCardIndex + 8 * w) : cbCardIndex[40] | (cbCardIndex[41] << 8);
-        const std::uint64_t uOff = offPairBytes(uWord);
-        const std::uint64_t uHigh = (((uOff & kLow7) + kLow7) | uOff) & (kEveryByte * 0x80);
-        uKinds |= (((uHigh >> 7) * 0x0102040810204080ull) >> 56) << (8 * w);
-    }
-    return uKinds;
-}
-
 // With exactly one kind off a pair count, one more of it (when that makes a pair count).
 TileMask sevenPairsTiles(const BYTE cbCardIndex[MAX_INDEX]) {
-    const TileMask uOff = offPairKinds(cbCardIndex);
+    const TileMask uOff = hand_lanes::offPairKinds(cbCardIndex);
     if (__builtin_popcountll(uOff) != 1) return 0;
     const int nIndex = __builtin_ctzll(uOff);
     return isPairCount(cbCardIndex[nIndex] + 1) ? uOff : 0;
@@ -355,7 +327,7 @@ TileMask sevenPairsTiles(const BYTE cbCardIndex[MAX_INDEX]) {
 // Some discard and tile give seven pairs: already seven pairs, or two kinds off a pair count
 // where one loses a tile and the other gains it.
 bool sevenPairsReady(const BYTE cbCardIndex[MAX_INDEX]) {
-    const TileMask uOff = offPairKinds(cbCardIndex);
+    const TileMask uOff = hand_lanes::offPairKinds(cbCardIndex);
     if (uOff == 0) return true;
     if (__builtin_popcountll(uOff) != 2) return false;
     const BYTE cbFirst = cbCardIndex[__builtin_ctzll(uOff)];
@@ -366,7 +338,7 @@ bool sevenPairsReady(const BYTE cbCardIndex[MAX_INDEX]) {
 
 // The standard-form winning tiles of a hand whose total with one more tile fits the melds.
 TileMask standardTiles(const BYTE cbCardIndex[MAX_INDEX]) {
-    if (holdsUndealtKinds(cbCardIndex) || holdsFifthCopy(cbCardIndex)) {
+    if (holdsUndealtOrFifth(cbCardIndex)) {
         return standardTilesAnyHand(cbCardIndex);
     }
     return standardTilesDealtHand(cbCardIndex);
@@ -378,46 +350,48 @@ TileMask tilesCompleting(const BYTE cbCardIndex[MAX_INDEX], bool bStandard, bool
     return uTiles;
 }
 
+// The short win test of a hand that fits the melds but holds undealt kinds or a fifth copy.
+[[gnu::noinline]] bool winsWithAnyKinds(const BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount) {
+    return HandShape::isSevenPairs(cbCardIndex, cbWeaveCount) || splitsAnyHand(cbCardIndex);
+}
+
 }  // namespace
 
 bool HandShape::hasDecomposition(const BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount) {
-    if (!fitsDecomposition(countTiles(cbCardIndex), cbWeaveCount)) return false;
-    if (holdsUndealtKinds(cbCardIndex) || holdsFifthCopy(cbCardIndex)) {
-        return splitsAnyHand(cbCardIndex);
-    }
-    return splitsDealtHand(cbCardIndex);
+    return fitsOrReports(hand_lanes::tileCount(cbCardIndex), cbWeaveCount) &&
+           splitsHand(cbCardIndex);
 }
 
 bool HandShape::isSevenPairs(const BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount) {
-    return (cbWeaveCount == 0) & allPairCounts(cbCardIndex);
+    return (cbWeaveCount == 0) & hand_lanes::allPairCounts(cbCardIndex);
 }
 
 bool HandShape::isWinningHand(const BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount) {
-    return isWinningHand(cbCardIndex, countTiles(cbCardIndex), cbWeaveCount);
+    return isWinningHand(cbCardIndex, hand_lanes::tileCount(cbCardIndex), cbWeaveCount);
 }
 
+// Seven pairs are looked at before the count is checked, so that they never report it.
 bool HandShape::isWinningHand(const BYTE cbCardIndex[MAX_INDEX], int nCardCount,
                               BYTE cbWeaveCount) {
-    if (isSevenPairs(cbCardIndex, cbWeaveCount)) return true;
-    if (!fitsDecomposition(nCardCount, cbWeaveCount)) return false;
-    if (holdsUndealtKinds(cbCardIndex) || holdsFifthCopy(cbCardIndex)) {
-        return splitsAnyHand(cbCardIndex);
+    if (fitsMelds(nCardCount, cbWeaveCount)) {
+        if (holdsUndealtOrFifth(cbCardIndex)) return winsWithAnyKinds(cbCardIndex, cbWeaveCount);
+        return isSevenPairs(cbCardIndex, cbWeaveCount) | splitsDealtHand(cbCardIndex);
     }
-    return splitsDealtHand(cbCardIndex);
+    return isSevenPairs(cbCardIndex, cbWeaveCount) || fitsDecomposition(nCardCount, cbWeaveCount);
 }
 
 HandShape::TileMask HandShape::winningTiles(const BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount) {
-    const bool bStandard = fitsDecomposition(countTiles(cbCardIndex) + 1, cbWeaveCount);
+    const bool bStandard = fitsOrReports(hand_lanes::tileCount(cbCardIndex) + 1, cbWeaveCount);
     return tilesCompleting(cbCardIndex, bStandard, cbWeaveCount == 0);
 }
 
 bool HandShape::isReadyHand(const BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount) {
-    const int nCardCount = countTiles(cbCardIndex);
-    const bool bStandard = fitsDecomposition(nCardCount, cbWeaveCount);
+    const int nCardCount = hand_lanes::tileCount(cbCardIndex);
+    const bool bStandard = fitsOrReports(nCardCount, cbWeaveCount);
     const bool bPairs = cbWeaveCount == 0 && nCardCount > 0;
     if (bPairs && sevenPairsReady(cbCardIndex)) return true;
     if (!bStandard) return false;
-    if (!holdsUndealtKinds(cbCardIndex) && !holdsFifthCopy(cbCardIndex)) {
+    if (!holdsUndealtOrFifth(cbCardIndex)) {
         return dealtHandReady(cbCardIndex);
     }
     BYTE cbLess[MAX_INDEX];
@@ -434,7 +408,7 @@ bool HandShape::isReadyHand(const BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount
 
 bool HandShape::findReadyPair(const BYTE cbCardIndex[MAX_INDEX], BYTE cbWeaveCount,
                               BYTE& cbDiscardIndex, BYTE& cbWinIndex) {
-    const bool bStandard = fitsDecomposition(countTiles(cbCardIndex), cbWeaveCount);
+    const bool bStandard = fitsOrReports(hand_lanes::tileCount(cbCardIndex), cbWeaveCount);
     const bool bPairs = cbWeaveCount == 0;
     if (!bStandard && !bPairs) return false;
     BYTE cbLess[MAX_INDEX];

@@ -90,8 +90,7 @@ void SuitShapeTable::markSplit(BYTE cbCount[kKinds], Shape shape) {
         setShape(key, shape);
         for (int v = 0; v < kKinds; ++v) {
             if (cbCount[v] == kTableMaxCount) continue;
-            const std::uint32_t over = key + kPower[v];
-            m_lines[over >> 6].uOneLess |= std::uint64_t{1} << (over & 63);
+            setOneLess(key + kPower[v]);
         }
     }
     for (int v = 0; v < kKinds; ++v) {
@@ -99,7 +98,7 @@ void SuitShapeTable::markSplit(BYTE cbCount[kKinds], Shape shape) {
         // One tile less is inside the table when no count is over it but perhaps this one.
         if (nOver - (cbCount[v] > kTableMaxCount) != 0) continue;
         const std::uint32_t less = key - kPower[v];
-        m_lines[less >> 6].uOneMore |= std::uint64_t{1} << (less & 63);
+        setOneMore(less);
         m_uOneMoreKinds[less] |= static_cast<std::uint16_t>(1u << v);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "Classes/rules/RuleTypes.h"
@@ -34,19 +35,19 @@ class SuitShapeTable {
                                                      3125, 15625, 78125, 390625};
 
     Shape shapeOfKey(std::uint32_t key) const {
-        const std::uint64_t uShapes = m_lines[key >> 6].uShape[(key >> 5) & 1];
-        return static_cast<Shape>((uShapes >> ((key & 31) * 2)) & 3);
+        // A rotation needs no mask of its count.
+        return static_cast<Shape>(std::rotr(m_lines[key >> 5].uShape, 2 * key) & 3);
     }
     // True when some kind, added once (even as a fifth copy), makes the suit of this key split.
     bool oneMoreSplits(std::uint32_t key) const {
-        return (m_lines[key >> 6].uOneMore >> (key & 63)) & 1;
+        return (m_lines[key >> 5].uOneMore >> (key & 31)) & 1;
     }
     // Bit v set when one more tile of kind v (even a fifth copy) makes the suit of this key
     // split; a split's shape follows from its tile count.
     std::uint16_t oneMoreKinds(std::uint32_t key) const { return m_uOneMoreKinds[key]; }
     // True when taking one tile of some kind out leaves a suit that splits.
     bool oneLessSplits(std::uint32_t key) const {
-        return (m_lines[key >> 6].uOneLess >> (key & 63)) & 1;
+        return (m_lines[key >> 5].uOneLess >> (key & 31)) & 1;
     }
     // Any counts: the table when it covers them, else the search.
     Shape shapeOf(const BYTE cbCount[kKinds]) const;
@@ -60,17 +61,20 @@ class SuitShapeTable {
 
     static const SuitShapeTable s_shared;
 
-    // The three answers for 64 consecutive keys side by side in one aligned half cache line,
-    // so that a look-up of a suit costs one memory access however many of them it reads.
-    struct alignas(32) Line {
-        std::uint64_t uOneMore = 0;
-        std::uint64_t uOneLess = 0;
-        std::uint64_t uShape[2] = {};  // two bits a key
+    // The three answers for 32 consecutive keys side by side in one aligned 16 bytes, so that
+    // a look-up of a suit costs one memory access however many of them it reads, and the
+    // shape's word is found with a shift and a mask of the key.
+    struct alignas(16) Line {
+        std::uint64_t uShape = 0;  // two bits a key
+        std::uint32_t uOneMore = 0;
+        std::uint32_t uOneLess = 0;
     };
     void setShape(std::uint32_t key, Shape shape) {
-        m_lines[key >> 6].uShape[(key >> 5) & 1] |= std::uint64_t{shape} << ((key & 31) * 2);
+        m_lines[key >> 5].uShape |= std::uint64_t{shape} << ((2 * key) & 63);
     }
+    void setOneMore(std::uint32_t key) { m_lines[key >> 5].uOneMore |= 1u << (key & 31); }
+    void setOneLess(std::uint32_t key) { m_lines[key >> 5].uOneLess |= 1u << (key & 31); }
 
-    Line m_lines[(kKeyCount + 63) / 64];
+    Line m_lines[(kKeyCount + 31) / 32];
     std::uint16_t m_uOneMoreKinds[kKeyCount] = {};
 };
