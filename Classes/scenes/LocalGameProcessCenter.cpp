@@ -54,6 +54,11 @@ constexpr std::uint8_t kStatusSeated = 2;
 constexpr std::uint8_t kStatusReady = 3;
 constexpr WORD kOwnChair = 0;
 
+// The start button's height over the cleared table, and its gap above the draw sign after a
+// drawn hand.
+constexpr float kStartMenuY = 70;
+constexpr float kStartMenuGapOverDrawSign = 4;
+
 tw::Size winSize() { return tw::Director::getInstance()->getWinSize(); }
 
 tw::RefPtr<GlobalUserData> makePlayer(const char* name, std::uint8_t gender, std::uint16_t face,
@@ -199,8 +204,17 @@ void LocalGameProcessCenter::addStartMenu() {
     m_startMenu->setDefaultKeyItem(start);
     m_startMenu->setKeyboardEnabled(true);
     m_startMenu->setAnchorPoint(tw::Point{0, 0});
-    m_startMenu->setPosition((winSize().width - start->getContentSize().width) / 2, 70);
+    m_startMenu->setPosition((winSize().width - start->getContentSize().width) / 2, kStartMenuY);
     addChild(m_startMenu, 7);
+}
+
+// After a drawn hand its tiles stay on the table, the own discards just where the start
+// button stands over a cleared table: then the button stands above the draw sign instead.
+void LocalGameProcessCenter::showStartMenu(bool overDrawnHand) {
+    const float y = overDrawnHand ? m_drawSign->boundingBox().getMaxY() + kStartMenuGapOverDrawSign
+                                  : kStartMenuY;
+    m_startMenu->setPositionY(y);
+    m_startMenu->setVisible(true);
 }
 
 // ---- clock and panels -------------------------------------------------------------------
@@ -311,7 +325,7 @@ void LocalGameProcessCenter::gameEndEvent(GameEndInfo* info) {
         break;
     }
     if (info->wProvideUser == INVALID_CHAIR && info->wLeftUser == INVALID_CHAIR) {
-        m_startMenu->setVisible(true);
+        showStartMenu(true);
         m_drawSign->setVisible(true);
         tw::SimpleAudioEngine::getInstance()->playEffect("GAME_LOST.wav");
     } else {
@@ -327,7 +341,7 @@ void LocalGameProcessCenter::gameEndEvent(GameEndInfo* info) {
 }
 
 void LocalGameProcessCenter::showGameEnd(tw::Node*, GameEndInfo* record) {
-    m_startMenu->setVisible(true);
+    showStartMenu(false);
     GameEndLayer* result = GameEndLayer::layerWithData(record, m_tableLayer.get(), m_playerList);
     if (result) {
         tw::Scene* scene = tw::Scene::create();

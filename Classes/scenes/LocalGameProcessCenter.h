@@ -116,6 +116,7 @@ class LocalGameProcessCenter : public tw::Layer,
   private:
     void addScreen();
     void addStartMenu();
+    void showStartMenu(bool overDrawnHand);
     void addPanels();
     void stopClockAndFaces();
     void playVoice(const char* kind, int chair) const;

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/rules/ActionCodes.h"
@@ -32,6 +33,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scenes/Director.h"
 #include "tests/scenes/SceneTestSupport.h"
+#include "tests/support/ScreenBoxes.h"
 #include "tests/view/SheetTiles.h"
 
 namespace {
@@ -251,6 +253,49 @@ TEST_F(LocalGameProcessCenterTest, WallRunOutShowsTheDrawSignWithoutAResult) {
     EXPECT_EQ(tw::Director::getInstance()->getSceneStackSize(), 2u);
     EXPECT_TRUE(game->panelOfChair(1)->readyIcon() &&
                 game->panelOfChair(1)->readyIcon()->isVisible());
+}
+
+// A drawn hand leaves its tiles on the table: the start button must not cover the own
+// discards, however many rows they fill, nor the draw sign. After a won hand the table is
+// cleared behind the result, and the button is back at its low place.
+TEST_F(LocalGameProcessCenterTest, AfterADrawnHandTheStartButtonLeavesTheOwnDiscardsClear) {
+    using namespace screen_boxes;
+    const tw::Node* start = game->startMenu()->getChildren().front();
+    const float lowY = game->startMenu()->getPositionY();
+    const tw::Rect window(tw::Point(), tw::Director::getInstance()->getWinSize());
+    for (int count : {5, 12, 22, 30}) {
+        SCOPED_TRACE(testing::Message() << count << " own discards");
+        game->startgameCallback(nullptr);
+        SparrowCardControl* own = game->tableLayer()->ownDisplay();
+        const std::vector<std::uint8_t> tiles(static_cast<std::size_t>(count), 0x23);
+        own->displayDiscardCard(tiles.data(), count);
+        auto end = tw::RefPtr<GameEndInfo>::adopt(new GameEndInfo());
+        end->wProvideUser = INVALID_CHAIR;
+        end->wLeftUser = INVALID_CHAIR;
+        game->gameEndEvent(end.get());
+        harness.frame();
+        ASSERT_TRUE(game->startMenu()->isVisible());
+        ASSERT_EQ(own->discardSheet()->getChildrenCount(), static_cast<std::size_t>(count));
+        const tw::Rect button = screenBox(start);
+        for (const tw::Node* tile : own->discardSheet()->getChildren()) {
+            EXPECT_FALSE(button.intersectsRect(screenBox(tile)))
+                << "tile at " << tile->getPositionX() << ", " << tile->getPositionY();
+        }
+        EXPECT_FALSE(button.intersectsRect(screenBox(game->drawSign())));
+        EXPECT_TRUE(window.containsPoint(button.origin) &&
+                    window.containsPoint({button.getMaxX(), button.getMaxY()}));
+    }
+    game->startgameCallback(nullptr);
+    auto win = tw::RefPtr<GameEndInfo>::adopt(new GameEndInfo());
+    win->wProvideUser = 1;
+    win->wLeftUser = INVALID_CHAIR;
+    win->cbProvideCard = 0x11;
+    win->dwChiHuKind[2] = WIK_CHI_HU;
+    win->dwChiHuRight[2] = CHR_PI_HU;
+    game->gameEndEvent(win.get());
+    harness.advance(3.1);
+    EXPECT_TRUE(game->startMenu()->isVisible());
+    EXPECT_FLOAT_EQ(game->startMenu()->getPositionY(), lowY);
 }
 
 TEST_F(LocalGameProcessCenterTest, WinShowsTheFirstWinnerAndTheResultThreeSecondsLater) {
