@@ -258,9 +258,61 @@ bool takeKindItems(BYTE cbCardIndex[MAX_INDEX], const tagKindItem KindItem[],
     return true;
 }
 
-void appendItem(AnalyseItemArray& AnalyseItemArray, const tagAnalyseItem& AnalyseItem) {
-    AnalyseItemArray.push_back(
-        tw::RefPtr<AnalyseItemClass>::adopt(new AnalyseItemClass(AnalyseItem)));
+// What enumerateDecompositions found: a hand whose size does not fit the melds (no answer at
+// all), or how many decompositions it passed on.
+constexpr int kHandDoesNotFit = -1;
+
+// Every split of the concealed tiles into the melds that complete the seat's cbWeaveCount melds
+// to four, plus a pair, passed to emit in the candidate-combination order (duplicates
+// included); the seat's own melds fill the first slots.
+template <class Emit>
+int enumerateDecompositions(const LocalGameLogic& logic, const BYTE cbCardIndex[MAX_INDEX],
+                            const tagWeaveItem WeaveItem[], BYTE cbWeaveCount, Emit emit) {
+    int cbCardCount = countTiles(cbCardIndex);
+    if (cbCardCount < 2 || cbCardCount > MAX_COUNT || (cbCardCount - 2) % 3 != 0) {
+        return kHandDoesNotFit;
+    }
+    BYTE cbLessKindItem = static_cast<BYTE>((cbCardCount - 2) / 3);
+    // clang-format off
+    if (!TW_PRECONDITION_IN(LOGIC_SOURCE, "analyseCard", (cbLessKindItem+cbWeaveCount)==4)) {
+        // clang-format on
+        return kHandDoesNotFit;
+    }
+
+    tagAnalyseItem AnalyseItem = {};
+    for (BYTE i = 0; i < cbWeaveCount; ++i) {
+        AnalyseItem.cbWeaveKind[i] = WeaveItem[i].cbWeaveKind;
+        AnalyseItem.cbCenterCard[i] = WeaveItem[i].cbCenterCard;
+    }
+    if (cbLessKindItem == 0) {
+        BYTE cbEyeIndex = findPairIndex(cbCardIndex);
+        if (cbEyeIndex == MAX_INDEX) return kHandDoesNotFit;
+        AnalyseItem.cbCardEye = logic.switchToCardData(cbEyeIndex);
+        emit(AnalyseItem);
+        return 1;
+    }
+
+    tagKindItem KindItem[MAX_KIND_ITEM];
+    BYTE cbKindItemCount = collectKindItems(logic, cbCardIndex, KindItem);
+    if (cbKindItemCount < cbLessKindItem) return 0;
+
+    int nFound = 0;
+    BYTE cbPosition[MAX_WEAVE] = {0, 1, 2, 3};
+    do {
+        BYTE cbCardIndexTemp[MAX_INDEX];
+        std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
+        if (!takeKindItems(cbCardIndexTemp, KindItem, cbPosition, cbLessKindItem)) continue;
+        BYTE cbEyeIndex = findPairIndex(cbCardIndexTemp);
+        if (cbEyeIndex == MAX_INDEX) continue;
+        AnalyseItem.cbCardEye = logic.switchToCardData(cbEyeIndex);
+        for (BYTE k = 0; k < cbLessKindItem; ++k) {
+            AnalyseItem.cbWeaveKind[cbWeaveCount + k] = KindItem[cbPosition[k]].cbWeaveKind;
+            AnalyseItem.cbCenterCard[cbWeaveCount + k] = KindItem[cbPosition[k]].cbCenterCard;
+        }
+        emit(AnalyseItem);
+        ++nFound;
+    } while (nextCombination(cbPosition, cbLessKindItem, cbKindItemCount));
+    return nFound;
 }
 
 }  // namespace
@@ -273,43 +325,12 @@ bool LocalGameLogic::analyseCard(const BYTE cbCardIndex[MAX_INDEX], const tagWea
 
 bool LocalGameLogic::analyseCard(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem WeaveItem[],
                                  BYTE cbWeaveCount, AnalyseItemArray& AnalyseItemArray) const {
-    int cbCardCount = countTiles(cbCardIndex);
-    if (cbCardCount < 2 || cbCardCount > MAX_COUNT || (cbCardCount - 2) % 3 != 0) return false;
-    BYTE cbLessKindItem = static_cast<BYTE>((cbCardCount - 2) / 3);
-    if (!TW_PRECONDITION(LOGIC_SOURCE, (cbLessKindItem+cbWeaveCount)==4)) return false;
-
-    tagAnalyseItem AnalyseItem = {};
-    for (BYTE i = 0; i < cbWeaveCount; ++i) {
-        AnalyseItem.cbWeaveKind[i] = WeaveItem[i].cbWeaveKind;
-        AnalyseItem.cbCenterCard[i] = WeaveItem[i].cbCenterCard;
-    }
-    if (cbLessKindItem == 0) {
-        BYTE cbEyeIndex = findPairIndex(cbCardIndex);
-        if (cbEyeIndex == MAX_INDEX) return false;
-        AnalyseItem.cbCardEye = switchToCardData(cbEyeIndex);
-        appendItem(AnalyseItemArray, AnalyseItem);
-        return true;
-    }
-
-    tagKindItem KindItem[MAX_KIND_ITEM];
-    BYTE cbKindItemCount = collectKindItems(*this, cbCardIndex, KindItem);
-    if (cbKindItemCount < cbLessKindItem) return !AnalyseItemArray.empty();
-
-    BYTE cbPosition[MAX_WEAVE] = {0, 1, 2, 3};
-    do {
-        BYTE cbCardIndexTemp[MAX_INDEX];
-        std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
-        if (!takeKindItems(cbCardIndexTemp, KindItem, cbPosition, cbLessKindItem)) continue;
-        BYTE cbEyeIndex = findPairIndex(cbCardIndexTemp);
-        if (cbEyeIndex == MAX_INDEX) continue;
-        AnalyseItem.cbCardEye = switchToCardData(cbEyeIndex);
-        for (BYTE k = 0; k < cbLessKindItem; ++k) {
-            AnalyseItem.cbWeaveKind[cbWeaveCount + k] = KindItem[cbPosition[k]].cbWeaveKind;
-            AnalyseItem.cbCenterCard[cbWeaveCount + k] = KindItem[cbPosition[k]].cbCenterCard;
-        }
-        appendItem(AnalyseItemArray, AnalyseItem);
-    } while (nextCombination(cbPosition, cbLessKindItem, cbKindItemCount));
-    return !AnalyseItemArray.empty();
+    const int nFound = enumerateDecompositions(
+        *this, cbCardIndex, WeaveItem, cbWeaveCount, [&](const tagAnalyseItem& AnalyseItem) {
+            AnalyseItemArray.push_back(
+                tw::RefPtr<AnalyseItemClass>::adopt(new AnalyseItemClass(AnalyseItem)));
+        });
+    return nFound != kHandDoesNotFit && !AnalyseItemArray.empty();
 }
 
 BYTE LocalGameLogic::estimatePengCard(const BYTE cbCardIndex[MAX_INDEX], BYTE cbCurrentCard) const {
@@ -333,8 +354,9 @@ BYTE LocalGameLogic::analyseGangCard(const BYTE cbCardIndex[MAX_INDEX],
     BYTE cbActionMask = WIK_NULL;
     const char* const function = __func__;
     auto appendGangCard = [&](BYTE cbCardData) {
-        if (!TW_PRECONDITION_IN(LOGIC_SOURCE, function,
-                                GangCardResult.cbCardCount<CountArray(GangCardResult.cbCardData))) {
+        if (!TW_PRECONDITION_IN(
+                LOGIC_SOURCE, function,
+                GangCardResult.cbCardCount < CountArray(GangCardResult.cbCardData))) {
             return;
         }
         GangCardResult.cbCardData[GangCardResult.cbCardCount++] = cbCardData;
@@ -398,14 +420,15 @@ BYTE LocalGameLogic::analyseChiHuCard(const BYTE cbCardIndex[MAX_INDEX],
                                                      cbKouCard, cbKouCount)) {
         return WIK_NULL;
     }
-    // The shape tables say quickly whether the search would find anything at all.
-    AnalyseItemArray AnalyseItemArray;
+    // The shape tables say quickly whether the search would find anything at all; each
+    // decomposition it finds is scored as it comes, in the order the search lists them.
     if (HandShape::hasDecomposition(cbCardIndexTemp, cbWeaveCount)) {
-        analyseCard(cbCardIndexTemp, WeaveItem, cbWeaveCount, AnalyseItemArray);
-    }
-    for (const auto& item : AnalyseItemArray) {
-        scoreDecomposition(cbCardIndexTemp, WeaveItem, cbWeaveCount, item->getStruct(),
-                           cbCurrentCard, ChiHuRight, ChiHuSubRight, wChairID);
+        enumerateDecompositions(*this, cbCardIndexTemp, WeaveItem, cbWeaveCount,
+                                [&](const tagAnalyseItem& AnalyseItem) {
+                                    scoreDecomposition(cbCardIndexTemp, WeaveItem, cbWeaveCount,
+                                                       AnalyseItem, cbCurrentCard, ChiHuRight,
+                                                       ChiHuSubRight, wChairID);
+                                });
     }
     if (isQiXiaoDui(cbCardIndexTemp, WeaveItem, cbWeaveCount, wChairID)) {
         scoreSevenPairs(ChiHuRight, ChiHuSubRight, wChairID);
@@ -483,8 +506,8 @@ void LocalGameLogic::scoreSevenPairs(CChiHuRight& ChiHuRight, CChiHuRight& ChiHu
     if (m_bXiaoSanYuan[wChairID]) ChiHuSubRight.orEqualWithRightData(CHR_XIAO_SAN_YUAN);
 }
 
-bool LocalGameLogic::isQiXiaoDui(const BYTE cbCardIndex[MAX_INDEX], const tagWeaveItem /*WeaveItem*/[],
-                                 BYTE cbWeaveCount) const {
+bool LocalGameLogic::isQiXiaoDui(const BYTE cbCardIndex[MAX_INDEX],
+                                 const tagWeaveItem /*WeaveItem*/[], BYTE cbWeaveCount) const {
     return HandShape::isSevenPairs(cbCardIndex, cbWeaveCount);
 }
 

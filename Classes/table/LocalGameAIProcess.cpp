@@ -25,39 +25,64 @@ constexpr float kOwnTurnActionDelay = 1.5f;
 constexpr float kAnswerDelay = 2.0f;
 constexpr float kOutCardAfterClaimDelay = 2.0f;
 
-// What the elimination leaves of one numbered suit whose counts are 0, 1 or 2 (triplets
-// already set aside), for each of the 3^9 such suits by its base-3 key: walking the kinds in
-// order, a sequence from each kind that starts one, then its pair, set aside; bit v set where
-// a tile of kind v is left. Filled when the program loads (a fraction of a millisecond; too
-// many steps for some compilers' constant evaluation).
-constexpr int kEliminationKeys = 19683;
+// The elimination of one numbered suit walks its kinds in order: where a kind starts a
+// sequence one is set aside, then its pair; a kind with a tile left is a single. Counts of 3
+// or more count as 0 (triplets already set aside). The walk is run three kinds a step from a
+// small table that stays in the fastest cache: the state is the counts of the next two kinds
+// as the sequences set aside so far left them (3 * first + second), the input the three
+// counts after those.
+constexpr int kEliminationStates = 9;
+constexpr int kEliminationInputs = 27;
 
-const auto kEliminationLeft = [] {
-    std::array<std::uint16_t, kEliminationKeys> left{};
-    for (int key = 0; key < kEliminationKeys; ++key) {
-        int nCount[9] = {};
-        for (int v = 0, rest = key; v < 9; ++v, rest /= 3) nCount[v] = rest % 3;
-        std::uint16_t uLeft = 0;
-        for (int v = 0; v < 9; ++v) {
-            if (v <= 6 && nCount[v] != 0 && nCount[v + 1] != 0 && nCount[v + 2] != 0) {
-                --nCount[v], --nCount[v + 1], --nCount[v + 2];
+struct EliminationStep {
+    BYTE cbState;  // the state after the three kinds
+    BYTE cbLeft;   // bit k set where the k-th kind of the step is left as a single
+};
+
+constexpr auto kEliminationSteps = [] {
+    std::array<EliminationStep, kEliminationStates * kEliminationInputs> steps{};
+    for (int nState = 0; nState < kEliminationStates; ++nState) {
+        for (int nInput = 0; nInput < kEliminationInputs; ++nInput) {
+            int nCount[5] = {nState / 3, nState % 3, nInput / 9, nInput / 3 % 3, nInput % 3};
+            BYTE cbLeft = 0;
+            for (int k = 0; k < 3; ++k) {
+                if (nCount[k] != 0 && nCount[k + 1] != 0 && nCount[k + 2] != 0) {
+                    --nCount[k], --nCount[k + 1], --nCount[k + 2];
+                }
+                if (nCount[k] >= 2) nCount[k] = 0;
+                cbLeft |= static_cast<BYTE>((nCount[k] != 0) << k);
             }
-            if (nCount[v] >= 2) nCount[v] = 0;
-            uLeft |= static_cast<std::uint16_t>((nCount[v] != 0) << v);
+            steps[nState * kEliminationInputs + nInput] = {
+                static_cast<BYTE>(nCount[3] * 3 + nCount[4]), cbLeft};
         }
-        left[key] = uLeft;
     }
-    return left;
+    return steps;
 }();
 
-// The kinds of a numbered suit (first index nFirst) the elimination leaves as singles.
+// A count as the elimination sees it: triplets are gone.
+int eliminationCount(BYTE cbCount) { return cbCount >= 3 ? 0 : cbCount; }
+
+// The kinds of a numbered suit (first index nFirst) the elimination leaves as singles. The
+// last step's input holds the suit's last kind and two empty places after it, where no
+// sequence can start.
 std::uint64_t suitSinglesLeft(const BYTE cbCardIndex[MAX_INDEX], int nFirst) {
-    int nKey = 0;
-    for (int v = 8; v >= 0; --v) {
-        const BYTE cbCount = cbCardIndex[nFirst + v];
-        nKey = nKey * 3 + (cbCount >= 3 ? 0 : cbCount);
+    const BYTE* cbSuit = cbCardIndex + nFirst;
+    const int nInputs[3] = {
+        eliminationCount(cbSuit[2]) * 9 + eliminationCount(cbSuit[3]) * 3 +
+            eliminationCount(cbSuit[4]),
+        eliminationCount(cbSuit[5]) * 9 + eliminationCount(cbSuit[6]) * 3 +
+            eliminationCount(cbSuit[7]),
+        eliminationCount(cbSuit[8]) * 9,
+    };
+    int nState = eliminationCount(cbSuit[0]) * 3 + eliminationCount(cbSuit[1]);
+    std::uint64_t uLeft = 0;
+    for (int nStep = 0; nStep < 3; ++nStep) {
+        const EliminationStep step =
+            kEliminationSteps[nState * kEliminationInputs + nInputs[nStep]];
+        uLeft |= std::uint64_t{step.cbLeft} << (nFirst + 3 * nStep);
+        nState = step.cbState;
     }
-    return std::uint64_t{kEliminationLeft[nKey]} << nFirst;
+    return uLeft;
 }
 
 }  // namespace
