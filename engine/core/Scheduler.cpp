@@ -10,54 +10,125 @@ Scheduler& Scheduler::shared() {
     return scheduler;
 }
 
-void Scheduler::insertTimed(double due, Timed timed) {
-    const Slot slot{due, m_nextSeq++};
-    TargetEntries& entries = entriesOf(timed.target);
-    entries.slots.push_back(slot);
-    if (!timed.key.empty()) {
-        auto key = entries.findKey(timed.key);
-        if (key != entries.keys.end())
-            key->second = slot;
+// A pool entry for the target's new timer or call, registered in the target's index but not
+// yet in the due order.
+Scheduler::TimedId Scheduler::newTimed(Target target, const std::string& key, float interval) {
+    TimedId id;
+    if (m_spareTimed.empty()) {
+        id = static_cast<TimedId>(m_timed.size());
+        m_timed.emplace_back();
+    } else {
+        id = m_spareTimed.back();
+        m_spareTimed.pop_back();
+    }
+    TargetEntries& entries = entriesOf(target);
+    entries.timed.push_back(id);
+    if (!key.empty()) {
+        auto keyed = entries.findKey(key);
+        if (keyed != entries.keys.end())
+            keyed->second = id;
         else
-            entries.keys.emplace_back(timed.key, slot);
+            entries.keys.emplace_back(key, id);
     }
+    Timed& timed = m_timed[id];
+    timed.target = target;
+    timed.key = key;
+    timed.interval = interval;
     timed.entries = &entries;
-    if (m_spareNodes.empty()) {
-        m_timed.emplace(slot, std::move(timed));
-        return;
-    }
-    auto node = std::move(m_spareNodes.back());
-    m_spareNodes.pop_back();
-    node.key() = slot;
-    node.mapped() = std::move(timed);
-    m_timed.insert(std::move(node));
+    return id;
 }
 
-// Empties the node of an entry that has run (nothing it captured stays alive) and keeps it
-// for reuse, a few dozen at most.
-void Scheduler::keepSpareNode(std::map<Slot, Timed>::node_type node) {
-    constexpr std::size_t kMaxSpareNodes = 32;
-    if (m_spareNodes.size() >= kMaxSpareNodes) return;
-    node.mapped().call = nullptr;
-    node.mapped().callback = nullptr;
-    m_spareNodes.push_back(std::move(node));
+// Puts the entry in the due order at `due`, after everything already due then.
+void Scheduler::enqueue(TimedId id, double due) {
+    Timed& timed = m_timed[id];
+    timed.due = due;
+    timed.seq = m_nextSeq++;
+    timed.dueAt = static_cast<std::uint32_t>(m_dueOrder.size());
+    m_dueOrder.push_back(id);
+    siftUp(timed.dueAt);
 }
 
-// Removes a timed entry that has just left m_timed from its target's index.
-void Scheduler::forgetTimed(const Slot& slot, const Timed& timed) {
+// Takes a waiting entry out of the due order and its target's index, and frees it.
+void Scheduler::cancelTimed(TimedId id) {
+    Timed& timed = m_timed[id];
+    removeFromOrder(timed.dueAt);
     TargetEntries& entries = *timed.entries;
-    entries.eraseSlot(slot);
+    entries.forget(id);
     if (!timed.key.empty()) {
-        auto key = entries.findKey(timed.key);
-        if (key != entries.keys.end() && key->second == slot) entries.keys.erase(key);
+        auto keyed = entries.findKey(timed.key);
+        if (keyed != entries.keys.end() && keyed->second == id) entries.keys.erase(keyed);
     }
-    noteIfIdle(entries);
+    releaseTimed(id);
 }
 
+// Empties a pool entry (nothing it captured stays alive) and keeps it for the next one.
+void Scheduler::releaseTimed(TimedId id) {
+    Timed& timed = m_timed[id];
+    timed.call = nullptr;
+    timed.callback = nullptr;
+    timed.key.clear();
+    timed.entries = nullptr;
+    m_spareTimed.push_back(id);
+}
+
+bool Scheduler::dueBefore(TimedId first, TimedId second) const {
+    const Timed& a = m_timed[first];
+    const Timed& b = m_timed[second];
+    return a.due < b.due || (a.due == b.due && a.seq < b.seq);
+}
+
+void Scheduler::placeInOrder(std::uint32_t at, TimedId id) {
+    m_dueOrder[at] = id;
+    m_timed[id].dueAt = at;
+}
+
+void Scheduler::siftUp(std::uint32_t at) {
+    const TimedId id = m_dueOrder[at];
+    while (at > 0) {
+        const std::uint32_t parent = (at - 1) / 2;
+        if (!dueBefore(id, m_dueOrder[parent])) break;
+        placeInOrder(at, m_dueOrder[parent]);
+        at = parent;
+    }
+    placeInOrder(at, id);
+}
+
+void Scheduler::siftDown(std::uint32_t at) {
+    const TimedId id = m_dueOrder[at];
+    const auto size = static_cast<std::uint32_t>(m_dueOrder.size());
+    while (true) {
+        std::uint32_t child = 2 * at + 1;
+        if (child >= size) break;
+        if (child + 1 < size && dueBefore(m_dueOrder[child + 1], m_dueOrder[child])) ++child;
+        if (!dueBefore(m_dueOrder[child], id)) break;
+        placeInOrder(at, m_dueOrder[child]);
+        at = child;
+    }
+    placeInOrder(at, id);
+}
+
+void Scheduler::removeFromOrder(std::uint32_t at) {
+    const TimedId last = m_dueOrder.back();
+    m_dueOrder.pop_back();
+    if (at == m_dueOrder.size()) return;
+    placeInOrder(at, last);
+    siftDown(at);
+    siftUp(m_timed[last].dueAt);
+}
+
+// The target's index entry, made when it has none; the caller is about to schedule for it.
 Scheduler::TargetEntries& Scheduler::entriesOf(Target target) {
-    auto [it, inserted] = m_byTarget.try_emplace(target);
-    if (!inserted && it->second.empty()) --m_idleTargets;
-    return it->second;
+    const auto hash = reinterpret_cast<std::uintptr_t>(target) * 0x9E3779B97F4A7C15ull;
+    auto& recent = m_recent[hash >> 61];
+    TargetEntries* entries = recent.first == target ? recent.second : nullptr;
+    if (entries == nullptr) {
+        auto [it, inserted] = m_byTarget.try_emplace(target);
+        entries = &it->second;
+        recent = {target, entries};
+        if (inserted) return *entries;
+    }
+    if (entries->empty()) --m_idleTargets;
+    return *entries;
 }
 
 // Targets that schedule again and again keep their (empty) entry between rounds; the idle ones
@@ -69,18 +140,23 @@ void Scheduler::noteIfIdle(const TargetEntries& entries) {
     constexpr std::size_t kSweepAbove = 256;
     if (m_idleTargets <= kSweepAbove || m_idleTargets * 2 <= m_byTarget.size()) return;
     std::erase_if(m_byTarget, [](const auto& entry) { return entry.second.empty(); });
+    std::fill(std::begin(m_recent), std::end(m_recent), std::pair<Target, TargetEntries*>{});
     m_idleTargets = 0;
 }
 
 void Scheduler::performAfter(Target target, float delay, Call call) {
-    insertTimed(m_time + std::max(0.0f, delay), Timed{target, {}, 0.0f, std::move(call), {}});
+    const TimedId id = newTimed(target, {}, 0.0f);
+    m_timed[id].call = std::move(call);
+    enqueue(id, m_time + std::max(0.0f, delay));
 }
 
 void Scheduler::schedule(Target target, const std::string& key, float interval,
                          TimerCallback callback) {
     unschedule(target, key);
     float step = std::max(0.0f, interval);
-    insertTimed(m_time + step, Timed{target, key, step, {}, std::move(callback)});
+    const TimedId id = newTimed(target, key, step);
+    m_timed[id].callback = std::move(callback);
+    enqueue(id, m_time + step);
 }
 
 void Scheduler::scheduleUpdate(Target target, int priority, TimerCallback callback) {
@@ -97,9 +173,7 @@ void Scheduler::unschedule(Target target, const std::string& key) {
     if (it == m_byTarget.end()) return;
     auto keyed = it->second.findKey(key);
     if (keyed == it->second.keys.end()) return;
-    m_timed.erase(keyed->second);
-    it->second.eraseSlot(keyed->second);
-    it->second.keys.erase(keyed);
+    cancelTimed(keyed->second);
     noteIfIdle(it->second);
 }
 
@@ -111,15 +185,22 @@ void Scheduler::unscheduleUpdate(Target target) {
     noteIfIdle(it->second);
 }
 
+// The target's index entry stays, empty, for its next round of scheduling.
 void Scheduler::unscheduleAllForTarget(Target target) {
     auto it = m_byTarget.find(target);
-    if (it == m_byTarget.end()) return;
-    if (it->second.empty()) --m_idleTargets;
-    for (const Slot& slot : it->second.slots) m_timed.erase(slot);
-    if (it->second.hasUpdate) {
-        std::erase_if(m_updates, [target](const Update& u) { return u.target == target; });
+    if (it == m_byTarget.end() || it->second.empty()) return;
+    TargetEntries& entries = it->second;
+    for (TimedId id : entries.timed) {
+        removeFromOrder(m_timed[id].dueAt);
+        releaseTimed(id);
     }
-    m_byTarget.erase(it);
+    entries.timed.clear();
+    entries.keys.clear();
+    if (entries.hasUpdate) {
+        std::erase_if(m_updates, [target](const Update& u) { return u.target == target; });
+        entries.hasUpdate = false;
+    }
+    noteIfIdle(entries);
 }
 
 bool Scheduler::isScheduled(Target target, const std::string& key) const {
@@ -129,11 +210,11 @@ bool Scheduler::isScheduled(Target target, const std::string& key) const {
 
 bool Scheduler::hasPendingCalls(Target target) const {
     auto it = m_byTarget.find(target);
-    return it != m_byTarget.end() && !it->second.slots.empty();
+    return it != m_byTarget.end() && !it->second.timed.empty();
 }
 
 double Scheduler::nextDueTime() const {
-    return m_timed.empty() ? -1.0 : m_timed.begin()->first.first;
+    return m_dueOrder.empty() ? -1.0 : m_timed[m_dueOrder.front()].due;
 }
 
 void Scheduler::runUpdates(float dt) {
@@ -151,14 +232,15 @@ void Scheduler::runUpdates(float dt) {
 }
 
 void Scheduler::runDueUntil(double end) {
-    while (!m_timed.empty() && m_timed.begin()->first.first <= end) {
-        auto node = m_timed.extract(m_timed.begin());
-        m_time = node.key().first;
-        Timed& timed = node.mapped();
-        forgetTimed(node.key(), timed);
+    while (!m_dueOrder.empty() && m_timed[m_dueOrder.front()].due <= end) {
+        const TimedId id = m_dueOrder.front();
+        Timed& timed = m_timed[id];
+        m_time = timed.due;
         if (timed.call) {
             Call call = std::move(timed.call);
-            keepSpareNode(std::move(node));
+            TargetEntries& entries = *timed.entries;
+            cancelTimed(id);
+            noteIfIdle(entries);
             call();
             continue;
         }
@@ -167,8 +249,8 @@ void Scheduler::runDueUntil(double end) {
         float interval = timed.interval;
         // An interval of 0 would fall due again at once; it waits for the next update instead.
         double next = interval > 0 ? m_time + interval : std::nextafter(end, end + 1.0);
-        insertTimed(next, std::move(timed));
-        keepSpareNode(std::move(node));
+        removeFromOrder(0);
+        enqueue(id, next);
         callback(interval);
     }
     m_time = std::max(m_time, end);
@@ -181,8 +263,8 @@ void Scheduler::update(float dt) {
 }
 
 bool Scheduler::runNextDue() {
-    if (m_timed.empty()) return false;
-    runDueUntil(m_timed.begin()->first.first);
+    if (m_dueOrder.empty()) return false;
+    runDueUntil(m_timed[m_dueOrder.front()].due);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -55,19 +54,24 @@ class Scheduler {
     double time() const { return m_time; }
     // Earliest moment a timer or delayed call falls due; a negative value when none is pending.
     double nextDueTime() const;
-    std::size_t pendingCount() const { return m_timed.size(); }
+    std::size_t pendingCount() const { return m_dueOrder.size(); }
     // Targets with anything scheduled.
     std::size_t targetCount() const { return m_byTarget.size() - m_idleTargets; }
 
   private:
     struct TargetEntries;
+    // Index of a timer or delayed call in m_timed.
+    using TimedId = std::uint32_t;
     struct Timed {
-        Target target;
-        std::string key;  // empty for one-shot calls
-        float interval;   // 0 for one-shot calls
+        double due = 0;
+        std::uint64_t seq = 0;  // scheduling order, for entries due at the same moment
+        Target target = nullptr;
+        std::string key;     // empty for one-shot calls
+        float interval = 0;  // 0 for one-shot calls
         Call call;
         TimerCallback callback;
         TargetEntries* entries = nullptr;  // the target's index entry, stable while this waits
+        std::uint32_t dueAt = 0;           // position in m_dueOrder
     };
     struct Update {
         std::uint64_t id;
@@ -75,15 +79,14 @@ class Scheduler {
         int priority;
         TimerCallback callback;
     };
-    using Slot = std::pair<double, std::uint64_t>;  // due time, scheduling order
     // What one target has scheduled: its timed entries, its keyed timers, its update. A target
     // holds a few entries at a time, mostly run in the order they were added, so short vectors
     // searched from the front beat node-based sets here.
     struct TargetEntries {
-        std::vector<Slot> slots;
-        std::vector<std::pair<std::string, Slot>> keys;
+        std::vector<TimedId> timed;
+        std::vector<std::pair<std::string, TimedId>> keys;
         bool hasUpdate = false;
-        bool empty() const { return slots.empty() && !hasUpdate; }
+        bool empty() const { return timed.empty() && !hasUpdate; }
         auto findKey(const std::string& key) {
             return std::find_if(keys.begin(), keys.end(),
                                 [&](const auto& k) { return k.first == key; });
@@ -92,15 +95,22 @@ class Scheduler {
             return std::find_if(keys.begin(), keys.end(),
                                 [&](const auto& k) { return k.first == key; });
         }
-        void eraseSlot(const Slot& slot) {
-            auto at = std::find(slots.begin(), slots.end(), slot);
-            if (at != slots.end()) slots.erase(at);
+        void forget(TimedId id) {
+            auto at = std::find(timed.begin(), timed.end(), id);
+            if (at != timed.end()) timed.erase(at);
         }
     };
 
-    void insertTimed(double due, Timed timed);
-    void keepSpareNode(std::map<Slot, Timed>::node_type node);
-    void forgetTimed(const Slot& slot, const Timed& timed);
+    TimedId newTimed(Target target, const std::string& key, float interval);
+    void enqueue(TimedId id, double due);
+    void cancelTimed(TimedId id);
+    void releaseTimed(TimedId id);
+    // The due order: a binary heap of ids, earliest (due, seq) first.
+    bool dueBefore(TimedId first, TimedId second) const;
+    void placeInOrder(std::uint32_t at, TimedId id);
+    void siftUp(std::uint32_t at);
+    void siftDown(std::uint32_t at);
+    void removeFromOrder(std::uint32_t at);
     TargetEntries& entriesOf(Target target);
     void noteIfIdle(const TargetEntries& entries);
     void runDueUntil(double end);
@@ -108,13 +118,18 @@ class Scheduler {
 
     double m_time = 0;
     std::uint64_t m_nextSeq = 0;
-    std::map<Slot, Timed> m_timed;
-    // Nodes of entries that have run, kept for the next entries: a scheduler that runs a
-    // steady stream of delayed calls then allocates no node for each.
-    std::vector<std::map<Slot, Timed>::node_type> m_spareNodes;
+    // Entries live in one pool, reused once they have run or are cancelled, so a scheduler
+    // that runs a steady stream of delayed calls allocates nothing for each.
+    std::vector<Timed> m_timed;
+    std::vector<TimedId> m_spareTimed;
+    std::vector<TimedId> m_dueOrder;
     std::vector<Update> m_updates;
     std::unordered_map<Target, TargetEntries> m_byTarget;
     std::size_t m_idleTargets = 0;  // entries of m_byTarget with nothing scheduled
+    // The index entries of the targets met last, by a hash of their address: most scheduling
+    // goes to a handful of targets, which then skip the map.
+    static constexpr std::size_t kRecentTargets = 8;
+    std::pair<Target, TargetEntries*> m_recent[kRecentTargets] = {};
 };
 
 }  // namespace tw
