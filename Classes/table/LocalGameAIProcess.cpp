@@ -85,6 +85,33 @@ std::uint64_t suitSinglesLeft(const BYTE cbCardIndex[MAX_INDEX], int nFirst) {
     return uLeft;
 }
 
+// The index of each byte that is a tile, MAX_INDEX for any other byte (an empty slot).
+constexpr auto kIndexOfByte = [] {
+    std::array<BYTE, 256> index{};
+    for (int b = 0; b < 256; ++b) {
+        const int nValue = b & 0x0F;
+        const int nColor = b >> 4;
+        const bool bTile = nValue >= 1 && ((nValue <= 9 && nColor <= 2) || nColor == 3);
+        index[b] = static_cast<BYTE>(bTile ? nValue + nColor * 9 - 1 : MAX_INDEX);
+    }
+    return index;
+}();
+
+// Counts the tiles of a list into cbCardIndex without a branch per slot: an empty slot or a
+// byte that is no tile counts into a spare entry. Answers how many tiles were counted.
+BYTE countTiles(const BYTE cbCardData[], BYTE cbCardCount, BYTE cbCardIndex[MAX_INDEX]) {
+    BYTE cbCounted[MAX_INDEX + 1] = {};
+    for (BYTE i = 0; i < cbCardCount; ++i) cbCounted[kIndexOfByte[cbCardData[i]]]++;
+    std::memcpy(cbCardIndex, cbCounted, MAX_INDEX);
+    return static_cast<BYTE>(cbCardCount - cbCounted[MAX_INDEX]);
+}
+
+// Adds 1 to count i for every bit i of uTiles, visiting the set bits only (a hand waits on a
+// few kinds at most).
+void addTileBits(std::uint64_t uTiles, BYTE cbCount[MAX_INDEX]) {
+    for (; uTiles != 0; uTiles &= uTiles - 1) cbCount[__builtin_ctzll(uTiles)]++;
+}
+
 }  // namespace
 
 tw::RefPtr<LocalGameAIProcess> LocalGameAIProcess::gameAIWithTarget(GameCommandTarget* pTarget,
@@ -426,22 +453,14 @@ bool LocalGameAIProcess::declaresWaitingOn(const BYTE cbHuKouCard[MAX_INDEX]) co
 // as one more meld.
 void LocalGameAIProcess::getHuKouWithCard(const BYTE cbCardData[], BYTE cbCardCount, WORD wChairID,
                                           BYTE cbHuKouCard[MAX_INDEX]) {
-    LocalGameLogic gameLogic;
-    BYTE cbCardIndex[MAX_INDEX] = {};
-    BYTE cbZeroCount = 0;
-    for (BYTE i = 0; i < cbCardCount; ++i) {
-        if (cbCardData[i] == 0) {
-            cbZeroCount++;
-        } else if (gameLogic.isValidCard(cbCardData[i])) {
-            cbCardIndex[gameLogic.switchToCardIndex(cbCardData[i])]++;
-        }
-    }
+    BYTE cbCardIndex[MAX_INDEX];
+    countTiles(cbCardData, cbCardCount, cbCardIndex);
     if (wChairID != m_wChairID) {
+        const auto cbZeroCount = std::count(cbCardData, cbCardData + cbCardCount, BYTE{0});
         m_cbWeaveCount[wChairID] =
             std::min<BYTE>(m_cbWeaveCount[wChairID] + cbZeroCount / 3, MAX_WEAVE);
     }
-    const std::uint64_t uTiles = m_winningTiles.of(cbCardIndex, m_cbWeaveCount[wChairID]);
-    for (BYTE i = 0; i < MAX_INDEX; ++i) cbHuKouCard[i] += (uTiles >> i) & 1;
+    addTileBits(m_winningTiles.of(cbCardIndex, m_cbWeaveCount[wChairID]), cbHuKouCard);
 }
 
 void LocalGameAIProcess::OnSubKouCardWithData(const BYTE cbKouCard[], BYTE cbKouCount) {
@@ -476,20 +495,8 @@ void LocalGameAIProcess::removeCard(BYTE cbCardData[], BYTE cbCardCount, BYTE cb
 
 // --- Helpers ----------------------------------------------------------------------------
 
-// Without a branch per slot: an empty slot or a byte that is no tile counts into a spare entry.
 BYTE LocalGameAIProcess::countHand(BYTE cbCardIndex[MAX_INDEX]) const {
-    BYTE cbCounted[MAX_INDEX + 1] = {};
-    BYTE cbCount = 0;
-    for (BYTE cbCardData : m_cbHandCard) {
-        const BYTE cbValue = cbCardData & 0x0F;
-        const BYTE cbColor = cbCardData >> 4;
-        const bool bTile = (cbValue >= 1) & (((cbValue <= 9) & (cbColor <= 2)) | (cbColor == 3));
-        const BYTE cbIndex = bTile ? static_cast<BYTE>(cbValue + cbColor * 9 - 1) : MAX_INDEX;
-        cbCounted[cbIndex]++;
-        cbCount += bTile;
-    }
-    std::memcpy(cbCardIndex, cbCounted, MAX_INDEX);
-    return cbCount;
+    return countTiles(m_cbHandCard, MAX_COUNT, cbCardIndex);
 }
 
 bool LocalGameAIProcess::isKouCard(BYTE cbCardData) const {
