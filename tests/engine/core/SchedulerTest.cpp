@@ -185,4 +185,33 @@ TEST(SchedulerTargets, SeveralTargetsCancelIndependently) {
     EXPECT_EQ(s.targetCount(), 0u);
 }
 
+// Many entries due at scattered moments, some cancelled from the middle of the waiting order
+// by key or by target while others run: the rest run exactly in (due, scheduling) order.
+TEST(SchedulerTargets, CancellingFromTheMiddleKeepsEveryOtherEntryInDueOrder) {
+    tw::Scheduler s;
+    constexpr int kTargets = 12;
+    constexpr int kCalls = 300;
+    std::vector<int> targets(kTargets);
+    std::vector<std::pair<double, int>> expected;  // (due, scheduling number) of what must run
+    std::vector<std::pair<double, int>> ran;
+    unsigned state = 12345;
+    auto next = [&state] { return state = state * 1103515245u + 12345u, (state >> 16) & 0x7FFF; };
+    for (int n = 0; n < kCalls; ++n) {
+        const int nTarget = static_cast<int>(next() % kTargets);
+        const float fDelay = static_cast<float>(next() % 40) / 8.0f;  // many equal moments
+        s.performAfter(&targets[nTarget], fDelay, [&ran, &s, n] { ran.emplace_back(s.time(), n); });
+        if (nTarget % 4 != 0) expected.emplace_back(fDelay, n);
+        if (n % 50 == 0) s.schedule(&targets[nTarget], "t" + std::to_string(n), 100.0f, {});
+    }
+    for (int n = 0; n < kCalls; n += 50) {
+        for (int& target : targets) s.unschedule(&target, "t" + std::to_string(n));
+    }
+    for (int t = 0; t < kTargets; t += 4) s.unscheduleAllForTarget(&targets[t]);
+    EXPECT_EQ(s.pendingCount(), expected.size());
+    std::sort(expected.begin(), expected.end());
+    while (s.runNextDue()) {
+    }
+    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(s.targetCount(), 0u);
+}
 }  // namespace
