@@ -354,9 +354,10 @@ BYTE LocalGameLogic::analyseGangCard(const BYTE cbCardIndex[MAX_INDEX],
     BYTE cbActionMask = WIK_NULL;
     const char* const function = __func__;
     auto appendGangCard = [&](BYTE cbCardData) {
-        if (!TW_PRECONDITION_IN(
-                LOGIC_SOURCE, function,
-                GangCardResult.cbCardCount < CountArray(GangCardResult.cbCardData))) {
+        // clang-format off
+        if (!TW_PRECONDITION_IN(LOGIC_SOURCE, function,
+                                GangCardResult.cbCardCount<CountArray(GangCardResult.cbCardData))) {
+            // clang-format on
             return;
         }
         GangCardResult.cbCardData[GangCardResult.cbCardCount++] = cbCardData;
