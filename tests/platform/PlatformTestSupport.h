@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/platform/OwnUserAccount.h"
+#include "Classes/platform/PlatformEvents.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
@@ -15,6 +16,16 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ScopedSettingsFile.h"
+
+// Every notification the room client posts for what the room server sends.
+inline const std::vector<std::string> kRoomClientEvents = {
+    EVENT_LOGON_ERROR,         EVENT_USER_COME,          EVENT_USER_STATUS,  EVENT_USER_SCORE,
+    EVENT_SIT_FAILED,          EVENT_USER_CHAT,          EVENT_TABLE_INFO,   EVENT_TABLE_STATUS,
+    EVENT_ROOM_SYSTEM_MESSAGE, EVENT_SERVER_ONLINECOUNT, EVENT_GAME_SCENE,   EVENT_GAME_PLAY,
+    EVENT_GAME_START,          EVENT_OUT_CARD,           EVENT_SEND_CARD,    EVENT_OPERATE_NOTIFY,
+    EVENT_OPERATE_RESULT,      EVENT_GAME_END,           EVENT_GAME_TRUSTEE, EVENT_LISTEN_CARD,
+    EVENT_UPDATE_CARD,
+};
 
 // The own user and login flags, as the application would hold them.
 class TestAccount : public OwnUserAccount {

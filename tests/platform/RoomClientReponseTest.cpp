@@ -32,15 +32,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const std::vector<std::string> kAllEvents = {
-    EVENT_LOGON_ERROR,         EVENT_USER_COME,          EVENT_USER_STATUS,  EVENT_USER_SCORE,
-    EVENT_SIT_FAILED,          EVENT_USER_CHAT,          EVENT_TABLE_INFO,   EVENT_TABLE_STATUS,
-    EVENT_ROOM_SYSTEM_MESSAGE, EVENT_SERVER_ONLINECOUNT, EVENT_GAME_SCENE,   EVENT_GAME_PLAY,
-    EVENT_GAME_START,          EVENT_OUT_CARD,           EVENT_SEND_CARD,    EVENT_OPERATE_NOTIFY,
-    EVENT_OPERATE_RESULT,      EVENT_GAME_END,           EVENT_GAME_TRUSTEE, EVENT_LISTEN_CARD,
-    EVENT_UPDATE_CARD,
-};
-
 Bytes zeros(std::size_t size) { return Bytes(size, 0); }
 
 // A payload whose first word is `head` (a chat or message length, a table count).
@@ -62,7 +53,7 @@ class RoomClientReponseTest : public testing::Test {
 
     tw::RefPtr<RoomClientReponse> handler =
         tw::RefPtr<RoomClientReponse>::adopt(new RoomClientReponse(nullptr));
-    NotificationRecorder recorder{kAllEvents};
+    NotificationRecorder recorder{kRoomClientEvents};
     tw::testing::LogCapture log;
     tw::PreconditionCapture capture;
 };

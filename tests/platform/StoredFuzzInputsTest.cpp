@@ -33,16 +33,8 @@ std::size_t playStoredInputs(const std::string& target, Play play) {
 // The fuzz targets start from these inputs: they must reach every handler, with a fixed key,
 // or the fuzzing spends its time on framing and check bytes.
 TEST(StoredFuzzInputsTest, RoomInputsReachEveryRoomNotification) {
-    const std::vector<std::string> events = {
-        EVENT_LOGON_ERROR,        EVENT_USER_COME,      EVENT_USER_STATUS,
-        EVENT_USER_SCORE,         EVENT_SIT_FAILED,     EVENT_USER_CHAT,
-        EVENT_TABLE_INFO,         EVENT_TABLE_STATUS,   EVENT_ROOM_SYSTEM_MESSAGE,
-        EVENT_SERVER_ONLINECOUNT, EVENT_GAME_SCENE,     EVENT_GAME_PLAY,
-        EVENT_GAME_START,         EVENT_OUT_CARD,       EVENT_SEND_CARD,
-        EVENT_OPERATE_NOTIFY,     EVENT_OPERATE_RESULT, EVENT_GAME_END,
-        EVENT_GAME_TRUSTEE,       EVENT_LISTEN_CARD,    EVENT_UPDATE_CARD};
     tw::testing::LogCapture log;
-    NotificationRecorder recorder{events};
+    NotificationRecorder recorder{kRoomClientEvents};
     FuzzAccount account;
     EXPECT_GT(playStoredInputs("RoomClientFuzzer",
                                [&](const std::uint8_t* data, std::size_t size) {
@@ -51,7 +43,7 @@ TEST(StoredFuzzInputsTest, RoomInputsReachEveryRoomNotification) {
               0u);
     const std::vector<std::string> names = recorder.names();
     const std::set<std::string> posted(names.begin(), names.end());
-    for (const std::string& event : events) EXPECT_EQ(posted.count(event), 1u) << event;
+    for (const std::string& event : kRoomClientEvents) EXPECT_EQ(posted.count(event), 1u) << event;
     EXPECT_FALSE(log.contains("connection is dropped"));
 }
 
