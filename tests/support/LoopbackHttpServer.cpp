@@ -1,32 +1,13 @@
 #include "tests/support/LoopbackHttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <stdexcept>
+#include "tests/support/LoopbackSocket.h"
 
 namespace tw::testing {
 namespace {
-
-int bindLoopback(int& port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) throw std::runtime_error("socket failed");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        throw std::runtime_error("bind failed");
-    }
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return fd;
-}
 
 const char* reasonFor(int status) { return status < 400 ? "OK" : "Error"; }
 
@@ -34,8 +15,9 @@ const char* reasonFor(int status) { return status < 400 ? "OK" : "Error"; }
 
 LoopbackHttpServer::LoopbackHttpServer(int status, std::string body, Framing framing)
     : m_status(status), m_body(std::move(body)), m_framing(framing) {
-    m_listener = bindLoopback(m_port);
-    ::listen(m_listener, 4);
+    const LoopbackListener listener = openLoopbackListener();
+    m_listener = listener.fd;
+    m_port = listener.port;
     m_thread = std::thread([this] { serve(); });
 }
 
@@ -76,15 +58,14 @@ void LoopbackHttpServer::answer(int client) {
         reply += "Content-Length: " + std::to_string(m_body.size()) + "\r\n";
     }
     reply += "Connection: close\r\n\r\n" + m_body;
-    ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+    sendAll(client, reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size());
     ::close(client);
 }
 
 int closedLoopbackPort() {
-    int port = 0;
-    const int fd = bindLoopback(port);
-    ::close(fd);
-    return port;
+    const LoopbackListener listener = openLoopbackListener();
+    ::close(listener.fd);
+    return listener.port;
 }
 
 }  // namespace tw::testing

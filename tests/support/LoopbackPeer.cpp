@@ -1,13 +1,12 @@
 #include "tests/support/LoopbackPeer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <stdexcept>
+
+#include "tests/support/LoopbackSocket.h"
 
 namespace {
 
@@ -25,20 +24,9 @@ Clock::time_point deadlineAfter(double seconds) {
 }  // namespace
 
 LoopbackPeer::LoopbackPeer(int receiveBuffer) {
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listenFd >= 0 && receiveBuffer > 0)
-        ::setsockopt(m_listenFd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof(address);
-    if (m_listenFd < 0 ||
-        ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(m_listenFd, 4) != 0 ||
-        ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("loopback listener could not be opened");
-    m_port = ntohs(address.sin_port);
+    const tw::testing::LoopbackListener listener = tw::testing::openLoopbackListener(receiveBuffer);
+    m_listenFd = listener.fd;
+    m_port = listener.port;
 }
 
 LoopbackPeer::~LoopbackPeer() {
@@ -105,13 +93,7 @@ bool LoopbackPeer::sendPacket(std::uint16_t main, std::uint16_t sub,
 }
 
 bool LoopbackPeer::sendBytes(const std::vector<std::uint8_t>& bytes) {
-    std::size_t sent = 0;
-    while (m_clientFd >= 0 && sent < bytes.size()) {
-        ssize_t n = ::send(m_clientFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += static_cast<std::size_t>(n);
-    }
-    return sent == bytes.size();
+    return tw::testing::sendAll(m_clientFd, bytes.data(), bytes.size());
 }
 
 void LoopbackPeer::closeClient() {

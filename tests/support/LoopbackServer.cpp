@@ -1,26 +1,15 @@
 #include "tests/support/LoopbackServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <stdexcept>
+#include "tests/support/LoopbackSocket.h"
 
 LoopbackServer::LoopbackServer() {
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (m_listenFd < 0 ||
-        ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(m_listenFd, 4) != 0 ||
-        ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("loopback listener could not be opened");
-    }
-    m_port = ntohs(address.sin_port);
+    const tw::testing::LoopbackListener listener = tw::testing::openLoopbackListener();
+    m_listenFd = listener.fd;
+    m_port = listener.port;
 }
 
 LoopbackServer::~LoopbackServer() {
@@ -63,14 +52,8 @@ bool LoopbackServer::send(std::uint16_t main, std::uint16_t sub,
                           const std::vector<std::uint8_t>& payload) {
     const std::vector<std::uint8_t> bytes =
         m_codec.encode(main, sub, payload.data(), static_cast<std::uint16_t>(payload.size()));
-    std::size_t sent = 0;
-    while (m_clientFd >= 0 && !bytes.empty() && sent < bytes.size()) {
-        const ssize_t n =
-            ::send(m_clientFd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += static_cast<std::size_t>(n);
-    }
-    return !bytes.empty() && sent == bytes.size();
+    return m_clientFd >= 0 && !bytes.empty() &&
+           tw::testing::sendAll(m_clientFd, bytes.data(), bytes.size());
 }
 
 void LoopbackServer::closeClient() {

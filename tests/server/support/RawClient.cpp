@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "Classes/wire/ByteOrder.h"
+#include "tests/support/LoopbackSocket.h"
 
 namespace {
 
@@ -43,14 +44,7 @@ RawClient::RawClient(std::uint16_t port, int receiveBuffer) : RawClient() {
 RawClient::~RawClient() { ::close(m_fd); }
 
 bool RawClient::sendBytes(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t sent = ::send(m_fd, bytes, size, MSG_NOSIGNAL);
-        if (sent <= 0) return false;
-        bytes += sent;
-        size -= static_cast<std::size_t>(sent);
-    }
-    return true;
+    return tw::testing::sendAll(m_fd, static_cast<const std::uint8_t*>(data), size);
 }
 
 std::vector<std::uint8_t> RawClient::encode(std::uint16_t mainCmd, std::uint16_t subCmd,
