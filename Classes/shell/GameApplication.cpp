@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/shell/EnterStartScene.h"
+#include "Classes/shell/MainSysMenu.h"
 #include "Classes/widgets/AlertView.h"
 #include "Classes/widgets/SettingKeys.h"
 #include "engine/audio/SimpleAudioEngine.h"
@@ -57,6 +58,12 @@ double GameApplication::secondsSinceStart() const {
 void GameApplication::describeOptions(CLI::App& app) {
     app.add_option(kSettingsOption, m_settingsFile, "keeps the stored settings in FILE")
         ->type_name("FILE");
+}
+
+std::vector<std::string> GameApplication::picturesShownFirst() const {
+    std::vector<std::string> names{EnterStartScene::kStartPicture};
+    for (std::string& name : MainSysMenu::pictureNames()) names.push_back(std::move(name));
+    return names;
 }
 
 void GameApplication::applySettingsOption() {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/platform/OwnUserAccount.h"
@@ -52,6 +53,8 @@ class GameApplication : public tw::Application, public OwnUserAccount {
 
   protected:
     void describeOptions(CLI::App& app) override;
+    // The start picture, then the main menu's.
+    std::vector<std::string> picturesShownFirst() const override;
 
   private:
     void applySettingsOption();

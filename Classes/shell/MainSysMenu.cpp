@@ -48,6 +48,14 @@ tw::Scene* MainSysMenu::scene() {
 
 MainSysMenu* MainSysMenu::node() { return tw::create<MainSysMenu>(&MainSysMenu::init); }
 
+std::vector<std::string> MainSysMenu::pictureNames() {
+    std::vector<std::string> names{kBackground};
+    for (const ItemPictures& item : kItemPictures) {
+        names.insert(names.end(), {item.normal, item.selected});
+    }
+    return names;
+}
+
 MainSysMenu::~MainSysMenu() { unloadEffect(); }
 
 bool MainSysMenu::init() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/nodes/Layer.h"
 
@@ -26,6 +28,8 @@ class MainSysMenu : public tw::Layer {
 
     static tw::Scene* scene();
     static MainSysMenu* node();
+    // The pictures the menu shows, in the order it loads them.
+    static std::vector<std::string> pictureNames();
 
     // Makes the scene the local game item opens. The program installs the offline game's
     // loading screen, so the menu does not depend on the game scenes it leads to; until one is

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/app/FileUtils.h"
 #include "engine/app/StopSignals.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/PngWriter.h"
@@ -78,6 +79,14 @@ int Application::run(int argc, const char* const* argv) {
     return runWindow();
 }
 
+void Application::prefetchFirstPictures(Backend& backend) const {
+    std::vector<std::string> paths;
+    for (const std::string& name : picturesShownFirst()) {
+        paths.push_back(FileUtils::getInstance()->fullPathForFilename(name));
+    }
+    backend.prefetchPictures(paths);
+}
+
 bool Application::start(Backend& backend) {
     Director* director = Director::getInstance();
     Size design = director->getWinSize();
@@ -116,6 +125,7 @@ void Application::finish() {
 int Application::runWindow() {
     RealClock clock;
     SdlBackend backend(SdlBackend::Mode::Window, clock);
+    prefetchFirstPictures(backend);
     if (!start(backend)) {
         finish();
         return 1;
@@ -140,6 +150,7 @@ int Application::runVirtual(bool screenshot) {
     std::unique_ptr<Backend> backend;
     if (screenshot) {
         backend = std::make_unique<SdlBackend>(SdlBackend::Mode::Offscreen, clock);
+        prefetchFirstPictures(*backend);
     } else {
         backend = std::make_unique<HeadlessBackend>();
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/app/LaunchOptions.h"
 
@@ -49,12 +51,16 @@ class Application {
     // Adds the program's own options to the engine's; run() parses them together, so that
     // --help lists them and their errors read alike.
     virtual void describeOptions(CLI::App& /*app*/) {}
+    // The pictures the first scenes show (resource names, in the order they are shown): the
+    // backend decodes them ahead while its window opens.
+    virtual std::vector<std::string> picturesShownFirst() const { return {}; }
 
   private:
     int runWindow();
     int runVirtual(bool screenshot);
     void frame(Backend& backend, float dt);
     bool start(Backend& backend);
+    void prefetchFirstPictures(Backend& backend) const;
     void finish();
 
     LaunchOptions m_options;

@@ -132,6 +132,9 @@ class Backend {
 
     // Loads a picture file; a handle with id 0 when it cannot be read.
     virtual TextureHandle loadPicture(const std::string& path) = 0;
+    // Picture files the first scenes load, in that order; a backend may start reading them
+    // in the background before its window opens. Called at most once, before openWindow().
+    virtual void prefetchPictures(const std::vector<std::string>& /*paths*/) {}
     virtual TextureHandle renderText(const std::string& utf8, const TextStyle& style) = 0;
     virtual void releaseTexture(TextureHandle texture) = 0;
 

@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -12,6 +11,8 @@
 #include <vector>
 
 #include "engine/backend/TextLines.h"
+#include "engine/backend/sdl/PicturePrefetch.h"
+#include "engine/backend/sdl/PngReader.h"
 #include "engine/backend/sdl/RendererChoice.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/core/Log.h"
@@ -82,6 +83,7 @@ struct SdlBackend::Impl {
     std::map<int, TTF_Font*> fonts;  // by pixel size (one font file at a time)
     std::string fontFile;
     SdlAudio audio;
+    PicturePrefetch prefetch;
     std::set<std::string> reported;
     std::vector<std::uint8_t> captured;
     int capturedWidth = 0;
@@ -127,15 +129,30 @@ struct SdlBackend::Impl {
         // does not take 24-bit pictures.
         SDL_Surface* picture = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
         if (!picture) return {};
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
-        SDL_FreeSurface(picture);
-        if (!texture) return {};
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        TextureHandle handle{nextTexture++, source->w, source->h};
         Uint32 format = source->format->format;
         bool opaque = !SDL_ISPIXELFORMAT_ALPHA(format) && !SDL_ISPIXELFORMAT_INDEXED(format) &&
                       !SDL_HasColorKey(source);
+        TextureHandle handle = addRgbaTexture(picture, opaque);
+        SDL_FreeSurface(picture);
+        return handle;
+    }
+    TextureHandle addPicture(DecodedPicture& decoded) {
+        PixelImage& image = decoded.image;
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
+                                               image.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!picture) return {};
+        TextureHandle handle = addRgbaTexture(picture, decoded.opaque);
+        SDL_FreeSurface(picture);
+        return handle;
+    }
+    // `picture` is RGBA32; `opaque` when nothing of it is transparent by its source's format.
+    TextureHandle addRgbaTexture(SDL_Surface* picture, bool opaque) {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+        if (!texture) return {};
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        TextureHandle handle{nextTexture++, picture->w, picture->h};
         textures[handle.id] = Texture{texture, opaque};
         return handle;
     }
@@ -203,7 +220,6 @@ bool SdlBackend::openWindow(int pixelWidth, int pixelHeight, Size designSize,
         return false;
     }
     SDL_SetRenderDrawBlendMode(impl.renderer, SDL_BLENDMODE_BLEND);
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     impl.ttfStarted = TTF_Init() == 0;
     if (!impl.ttfStarted) log("SDL_ttf could not start: %s", TTF_GetError());
     // The mixer loads and opens on its own thread while the first frames are made. Not
@@ -223,6 +239,7 @@ std::string SdlBackend::rendererName() const {
 
 void SdlBackend::releaseAll() {
     Impl& impl = *m_impl;
+    impl.prefetch.stop();
     impl.audio.close();
     for (auto& [size, font] : impl.fonts) {
         if (font) TTF_CloseFont(font);
@@ -238,10 +255,7 @@ void SdlBackend::releaseAll() {
     impl.renderer = nullptr;
     impl.surface = nullptr;
     impl.window = nullptr;
-    if (impl.videoStarted) {
-        IMG_Quit();
-        SDL_Quit();
-    }
+    if (impl.videoStarted) SDL_Quit();
     impl.videoStarted = false;
 }
 
@@ -501,11 +515,14 @@ bool SdlBackend::readPixels(PixelImage& image) {
 TextureHandle SdlBackend::loadPicture(const std::string& path) {
     Impl& impl = *m_impl;
     if (!impl.renderer) return {};
-    SDL_Surface* picture = IMG_Load(path.c_str());
+    std::optional<DecodedPicture> picture = impl.prefetch.take(path);
+    if (!picture) picture = readPng(path);
     if (!picture) return {};
-    TextureHandle handle = impl.addTexture(picture);
-    SDL_FreeSurface(picture);
-    return handle;
+    return impl.addPicture(*picture);
+}
+
+void SdlBackend::prefetchPictures(const std::vector<std::string>& paths) {
+    m_impl->prefetch.start(paths);
 }
 
 TextureHandle SdlBackend::renderText(const std::string& utf8, const TextStyle& style) {

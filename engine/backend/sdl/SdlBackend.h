@@ -10,10 +10,10 @@
 namespace tw {
 
 // The backend on SDL2: a resizable window with an accelerated renderer (or, offscreen, SDL's
-// software renderer drawing into a memory surface, which needs no display), SDL_image for
-// pictures, SDL_ttf for text, SDL_mixer for music and effects (SdlAudio, on a thread of its
-// own). The design surface is shown letterboxed with its aspect kept; the mouse is touch 0.
-// Offscreen there is no sound.
+// software renderer drawing into a memory surface, which needs no display), libpng for
+// pictures (the first ones decoded on a thread of their own while SDL starts), SDL_ttf for text,
+// SDL_mixer for music and effects (SdlAudio, on a thread of its own). The design surface is shown
+// letterboxed with its aspect kept; the mouse is touch 0. Offscreen there is no sound.
 class SdlBackend final : public Backend {
   public:
     enum class Mode { Window, Offscreen };
@@ -39,6 +39,7 @@ class SdlBackend final : public Backend {
     bool readPixels(PixelImage& image) override;
 
     TextureHandle loadPicture(const std::string& path) override;
+    void prefetchPictures(const std::vector<std::string>& paths) override;
     TextureHandle renderText(const std::string& utf8, const TextStyle& style) override;
     void releaseTexture(TextureHandle texture) override;
 
