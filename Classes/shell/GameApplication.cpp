@@ -6,6 +6,7 @@
 
 #include "Classes/shell/EnterStartScene.h"
 #include "Classes/shell/MainSysMenu.h"
+#include "Classes/shell/SoundEffectList.h"
 #include "Classes/widgets/AlertView.h"
 #include "Classes/widgets/SettingKeys.h"
 #include "engine/audio/SimpleAudioEngine.h"
@@ -64,6 +65,10 @@ std::vector<std::string> GameApplication::picturesShownFirst() const {
     std::vector<std::string> names{EnterStartScene::kStartPicture};
     for (std::string& name : MainSysMenu::pictureNames()) names.push_back(std::move(name));
     return names;
+}
+
+std::vector<std::string> GameApplication::effectsLoadedFirst() const {
+    return SoundEffectList::allEffects();
 }
 
 void GameApplication::applySettingsOption() {

@@ -55,6 +55,8 @@ class GameApplication : public tw::Application, public OwnUserAccount {
     void describeOptions(CLI::App& app) override;
     // The start picture, then the main menu's.
     std::vector<std::string> picturesShownFirst() const override;
+    // Every effect the start scene preloads.
+    std::vector<std::string> effectsLoadedFirst() const override;
 
   private:
     void applySettingsOption();

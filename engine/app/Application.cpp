@@ -16,6 +16,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/nodes/FontLocator.h"
 #include "engine/nodes/TextureCache.h"
 #include "engine/scenes/Director.h"
 #include "engine/ui/TextField.h"
@@ -79,12 +80,19 @@ int Application::run(int argc, const char* const* argv) {
     return runWindow();
 }
 
-void Application::prefetchFirstPictures(Backend& backend) const {
+void Application::prepareFirstScenes(Backend& backend) const {
+    FontLocator::shared().findSystemFontAhead();
     std::vector<std::string> paths;
     for (const std::string& name : picturesShownFirst()) {
         paths.push_back(FileUtils::getInstance()->fullPathForFilename(name));
     }
     backend.prefetchPictures(paths);
+}
+
+void Application::preloadFirstEffects(Backend& backend) const {
+    for (const std::string& name : effectsLoadedFirst()) {
+        backend.preloadEffect(FileUtils::getInstance()->fullPathForFilename(name));
+    }
 }
 
 bool Application::start(Backend& backend) {
@@ -125,19 +133,25 @@ void Application::finish() {
 int Application::runWindow() {
     RealClock clock;
     SdlBackend backend(SdlBackend::Mode::Window, clock);
-    prefetchFirstPictures(backend);
+    prepareFirstScenes(backend);
     if (!start(backend)) {
         finish();
         return 1;
     }
+    preloadFirstEffects(backend);
     Director* director = Director::getInstance();
     double last = clock.now();
+    bool hurried = false;
     while (!director->isEnded()) {
         double frameStart = clock.now();
         // Long stalls (a dragged window) count as one frame, so nothing jumps ahead.
         auto dt = static_cast<float>(std::min(frameStart - last, 0.25));
         last = frameStart;
         frame(backend, dt);
+        // A frame that asked for another scene is followed at once by the frame that shows
+        // it; only once in a row, so that scenes changing every frame keep the frame rate.
+        hurried = !hurried && director->hasPendingSceneChange();
+        if (hurried) continue;
         double left = director->getAnimationInterval() - (clock.now() - frameStart);
         if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
     }
@@ -150,7 +164,7 @@ int Application::runVirtual(bool screenshot) {
     std::unique_ptr<Backend> backend;
     if (screenshot) {
         backend = std::make_unique<SdlBackend>(SdlBackend::Mode::Offscreen, clock);
-        prefetchFirstPictures(*backend);
+        prepareFirstScenes(*backend);
     } else {
         backend = std::make_unique<HeadlessBackend>();
     }

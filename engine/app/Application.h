@@ -54,13 +54,18 @@ class Application {
     // The pictures the first scenes show (resource names, in the order they are shown): the
     // backend decodes them ahead while its window opens.
     virtual std::vector<std::string> picturesShownFirst() const { return {}; }
+    // The effects the first scenes preload (resource names): with a window, the backend
+    // starts loading them as soon as the program has launched.
+    virtual std::vector<std::string> effectsLoadedFirst() const { return {}; }
 
   private:
     int runWindow();
     int runVirtual(bool screenshot);
     void frame(Backend& backend, float dt);
     bool start(Backend& backend);
-    void prefetchFirstPictures(Backend& backend) const;
+    // Starts what the first scenes need on other threads: their pictures and the font.
+    void prepareFirstScenes(Backend& backend) const;
+    void preloadFirstEffects(Backend& backend) const;
     void finish();
 
     LaunchOptions m_options;

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/storage/UserDefault.h"
@@ -49,10 +50,23 @@ std::string FontLocator::fontFileFor(const std::string& /*fontName*/) {
     return m_file;
 }
 
-std::string FontLocator::lookUp() const {
+void FontLocator::findSystemFontAhead() {
+    if (m_resolved || m_systemFont.valid()) return;
+    m_systemFont = std::async(std::launch::async, &FontLocator::systemFont);
+}
+
+std::string FontLocator::lookUp() {
+    std::optional<std::string> ahead;
+    if (m_systemFont.valid()) ahead = m_systemFont.get();
     std::string stored = UserDefault::shared().getStringForKey("fontFile");
     if (isFile(stored)) return stored;
     if (!stored.empty()) log("font file not found, using the system CJK font: %s", stored.c_str());
+    std::string found = ahead ? *ahead : systemFont();
+    if (found.empty()) log("no font found for labels");
+    return found;
+}
+
+std::string FontLocator::systemFont() {
     if (!FcInit()) {
         log("fontconfig could not start; no font for labels");
         return {};
@@ -68,7 +82,6 @@ std::string FontLocator::lookUp() const {
     }
     // Nothing else asks fontconfig; let it free what it loaded.
     FcFini();
-    if (chosen.empty()) log("no font found for labels");
     return chosen;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <string>
 
 namespace tw {
@@ -13,14 +14,20 @@ class FontLocator {
     static FontLocator& shared();
 
     std::string fontFileFor(const std::string& fontName);
+    // Starts asking fontconfig on a thread of its own, so that the first label does not wait
+    // for it to read its configuration; only the first lookup uses the answer.
+    void findSystemFontAhead();
     // Forgets the kept answer (the setting changed).
     void reset() { m_resolved = false; }
 
   private:
-    std::string lookUp() const;
+    std::string lookUp();
+    // The CJK font fontconfig finds, else any sans-serif font; empty when none.
+    static std::string systemFont();
 
     bool m_resolved = false;
     std::string m_file;
+    std::future<std::string> m_systemFont;  // found ahead, until the first lookup
 };
 
 }  // namespace tw

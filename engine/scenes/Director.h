@@ -52,6 +52,8 @@ class Director {
     Scene* getRunningScene() const;
     std::size_t getSceneStackSize() const { return m_stack.size(); }
     bool isTransitioning() const { return m_transition.get() != nullptr; }
+    // A scene change was asked for that the next frame makes.
+    bool hasPendingSceneChange() const { return m_pending != Change::None; }
     // Stops everything at the start of the next frame; the program's loop then ends.
     void end() { m_endRequested = true; }
     bool isEnded() const { return m_ended; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/backend/TextLines.h"
+#include "engine/backend/sdl/ComposeCache.h"
 #include "engine/backend/sdl/PicturePrefetch.h"
 #include "engine/backend/sdl/PngReader.h"
 #include "engine/backend/sdl/RendererChoice.h"
@@ -170,7 +171,10 @@ bool showsPictures(const char* videoDriver) {
 }  // namespace
 
 SdlBackend::SdlBackend(Mode mode, const Clock& clock)
-    : m_impl(std::make_unique<Impl>()), m_mode(mode), m_clock(clock) {}
+    : m_impl(std::make_unique<Impl>()), m_mode(mode), m_clock(clock) {
+    // Before any thread of the backend runs: it sets the environment.
+    if (mode == Mode::Window) useComposeCache();
+}
 
 SdlBackend::~SdlBackend() { releaseAll(); }
 

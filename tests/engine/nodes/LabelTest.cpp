@@ -64,6 +64,30 @@ TEST(FontChoice, EveryNameMapsToACjkFontAndTheSettingOverridesIt) {
     std::filesystem::remove(settings);
 }
 
+TEST(FontChoice, TheFontFoundAheadIsTheOneFoundOnDemandAndTheSettingStillOverridesIt) {
+    auto settings = std::filesystem::temp_directory_path() / "tw-engine-font-ahead-settings";
+    std::filesystem::remove(settings);
+    UserDefault::setSharedFile(settings);
+    FontLocator& locator = FontLocator::shared();
+    locator.reset();
+    const std::string onDemand = locator.fontFileFor("Helvetica");
+    locator.reset();
+    locator.findSystemFontAhead();
+    EXPECT_EQ(locator.fontFileFor("Helvetica"), onDemand);
+    auto copy = std::filesystem::temp_directory_path() / "tw-engine-font-ahead.ttf";
+    std::ofstream(copy) << "a font file of the user's choice";
+    UserDefault::shared().setStringForKey("fontFile", copy.string());
+    locator.reset();
+    locator.findSystemFontAhead();
+    EXPECT_EQ(locator.fontFileFor("Helvetica"), copy.string());
+    UserDefault::shared().setStringForKey("fontFile", "");
+    locator.reset();
+    EXPECT_EQ(locator.fontFileFor("Helvetica"), onDemand) << "asked again once the setting goes";
+    locator.reset();
+    std::filesystem::remove(copy);
+    std::filesystem::remove(settings);
+}
+
 TEST(FontChoice, FontconfigFindsNotoSansCjk) {
     UserDefault::setSharedFile(std::filesystem::temp_directory_path() / "tw-engine-no-settings");
     FontLocator::shared().reset();
