@@ -54,15 +54,15 @@ inline SuitKeys suitKeys(const BYTE cbCardIndex[MAX_INDEX]) {
     return {suitKey(cbCardIndex + 9), suitKey(cbCardIndex + 18)};
 }
 
-// No suit-0 tile, no honour but the three dragons, at most four of each numbered kind.
+// No suit-0 tile, no honour but the three dragons, at most four of each kind.
 inline bool onlyDealtKinds(const BYTE cbCardIndex[MAX_INDEX]) {
     std::uint32_t uWinds;
     std::memcpy(&uWinds, cbCardIndex + 27, sizeof(uWinds));
     const std::uint64_t uUndealt =
         load8(cbCardIndex) | cbCardIndex[8] | uWinds | load8(cbCardIndex + 34);
-    const std::uint64_t uOver = overFourBytes(load8(cbCardIndex + 9)) |
-                                overFourBytes(load8(cbCardIndex + 17)) |
-                                overFourBytes(load8(cbCardIndex + 19));
+    const std::uint64_t uOver =
+        overFourBytes(load8(cbCardIndex + 9)) | overFourBytes(load8(cbCardIndex + 17)) |
+        overFourBytes(load8(cbCardIndex + 19)) | overFourBytes(load8(cbCardIndex + 26));
     return (uUndealt | uOver) == 0;
 }
 
@@ -71,6 +71,14 @@ inline bool allPairCounts(const BYTE cbCardIndex[MAX_INDEX]) {
     return (offPairBytes(load8(cbCardIndex)) | offPairBytes(load8(cbCardIndex + 8)) |
             offPairBytes(load8(cbCardIndex + 16)) | offPairBytes(load8(cbCardIndex + 24)) |
             offPairBytes(load8(cbCardIndex + 32)) | offPairBytes(load8(cbCardIndex + 34))) == 0;
+}
+
+// Every count even; with onlyDealtKinds, every count 0, 2 or 4.
+inline bool allEvenCounts(const BYTE cbCardIndex[MAX_INDEX]) {
+    const std::uint64_t uAny = load8(cbCardIndex) | load8(cbCardIndex + 8) |
+                               load8(cbCardIndex + 16) | load8(cbCardIndex + 24) |
+                               load8(cbCardIndex + 32) | load8(cbCardIndex + 34);
+    return (uAny & kEveryByte) == 0;
 }
 
 // Bit i set where count i is not 0, 2 or 4: five words, then the last two bytes.
@@ -136,12 +144,12 @@ inline SuitKeys suitKeys(const BYTE cbCardIndex[MAX_INDEX]) {
 }
 
 // Each count minus its most allowed (saturating) is zero everywhere: suit 0 and the winds 0,
-// the numbered kinds 4, the dragons anything.
+// the numbered kinds and the dragons 4.
 inline bool onlyDealtKinds(const BYTE cbCardIndex[MAX_INDEX]) {
     const Counts counts(cbCardIndex);
     const __m128i lowMost = _mm_set_epi8(4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m128i middleMost = _mm_set_epi8(-1, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4);
-    const __m128i highMost = _mm_set_epi8(0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 4);
+    const __m128i middleMost = _mm_set_epi8(4, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4);
+    const __m128i highMost = _mm_set_epi8(0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 0, 0, 0, 0, 4);
     return allZero(_mm_or_si128(
         _mm_or_si128(_mm_subs_epu8(counts.low, lowMost), _mm_subs_epu8(counts.middle, middleMost)),
         _mm_subs_epu8(counts.high, highMost)));
@@ -154,6 +162,13 @@ inline bool allPairCounts(const BYTE cbCardIndex[MAX_INDEX]) {
     const __m128i any = _mm_or_si128(_mm_or_si128(counts.low, counts.middle), counts.high);
     return allZero(
         _mm_or_si128(_mm_subs_epu8(most, _mm_set1_epi8(4)), _mm_and_si128(any, _mm_set1_epi8(1))));
+}
+
+// Every count even; with onlyDealtKinds, every count 0, 2 or 4.
+inline bool allEvenCounts(const BYTE cbCardIndex[MAX_INDEX]) {
+    const Counts counts(cbCardIndex);
+    const __m128i any = _mm_or_si128(_mm_or_si128(counts.low, counts.middle), counts.high);
+    return allZero(_mm_and_si128(any, _mm_set1_epi8(1)));
 }
 
 // Bit i set where count i is not 0, 2 or 4; the overlapping load sets its bits twice.
@@ -184,6 +199,7 @@ inline int tileCount(const BYTE cbCardIndex[MAX_INDEX]) {
 
 #else
 
+using portable::allEvenCounts;
 using portable::allPairCounts;
 using portable::offPairKinds;
 using portable::onlyDealtKinds;

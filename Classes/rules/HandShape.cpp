@@ -1,5 +1,6 @@
 #include "Classes/rules/HandShape.h"
 
+#include <array>
 #include <cstring>
 
 #include "Classes/rules/HandLanes.h"
@@ -85,25 +86,36 @@ Shape groupShape(const BYTE cbCardIndex[MAX_INDEX], int nGroup) {
     return nPairs == 1;
 }
 
+// Each group's shape is found once; a tile is tried only in a group that may take it (the one
+// that does not split, or any when all do), and changes only its own group's shape. Four
+// groups can all hold a pair, so the pairs are counted.
 TileMask standardTilesAnyHand(const BYTE cbCardIndex[MAX_INDEX]) {
+    Shape shape[kGroups];
+    int nNone = 0, nPairs = 0;
+    for (int g = 0; g < kGroups; ++g) {
+        shape[g] = groupShape(cbCardIndex, g);
+        nNone += shape[g] == SuitShapeTable::kNone;
+        nPairs += shape[g] == SuitShapeTable::kMeldsAndPair;
+    }
+    if (nNone > 1) return 0;
     BYTE cbGrown[MAX_INDEX];
     std::memcpy(cbGrown, cbCardIndex, MAX_INDEX);
     TileMask uTiles = 0;
-    for (BYTE j = 0; j < MAX_INDEX; ++j) {
-        ++cbGrown[j];
-        if (splitsAnyHand(cbGrown)) uTiles |= TileMask{1} << j;
-        --cbGrown[j];
+    for (int g = 0; g < kGroups; ++g) {
+        if (nNone == 1 && shape[g] != SuitShapeTable::kNone) continue;
+        const int nOtherPairs = nPairs - (shape[g] == SuitShapeTable::kMeldsAndPair);
+        for (BYTE j = kGroupFirst[g]; j < kGroupFirst[g + 1]; ++j) {
+            ++cbGrown[j];
+            const Shape grown = groupShape(cbGrown, g);
+            --cbGrown[j];
+            const bool bOnePair = nOtherPairs + (grown == SuitShapeTable::kMeldsAndPair) == 1;
+            if (grown != SuitShapeTable::kNone && bOnePair) uTiles |= TileMask{1} << j;
+        }
     }
     return uTiles;
 }
 
 // --- Dealt tiles: both numbered suits from the tables, the dragons by their classes ---------
-
-int suitCount(const BYTE* cbSuit) {
-    int nCount = 0;
-    for (int v = 0; v < SuitShapeTable::kKinds; ++v) nCount += cbSuit[v];
-    return nCount;
-}
 
 int dragonClassSum(const BYTE cbCardIndex[MAX_INDEX]) {
     return kClasses.cbHonour[cbCardIndex[kFirstDragon]] +
@@ -141,185 +153,134 @@ constexpr std::uint64_t kDealtSplits = [] {
                                             : splitsDealtHand(cbCardIndex);
 }
 
-Shape splitShapeOfCount(bool bSplits, int nCount) {
-    if (!bSplits || nCount % 3 == 1) return SuitShapeTable::kNone;
-    return nCount % 3 == 0 ? SuitShapeTable::kMelds : SuitShapeTable::kMeldsAndPair;
+// --- Dealt tiles about to discard or waiting: which groups split ---------------------------
+//
+// When the tile count fits the melds, a dealt hand whose three groups all split has exactly one
+// pair: a split group holds a multiple of three tiles, or two more with its pair, and the
+// count is two more than a multiple of three. So the ready test and the winning tiles only ask
+// which groups split as they are, with a tile out, with a tile in, or with both.
+
+enum GroupAbility : BYTE { kSplits = 1, kSplitsLess = 2, kSplitsMore = 4, kSplitsSwap = 8 };
+
+// The abilities of the three dragon counts (each at most 4; key d0 + 5 d1 + 25 d2), and the
+// kinds one more tile of which makes them split.
+struct DragonTable {
+    static constexpr int kKeys = 125;
+    BYTE cbAbility[kKeys] = {};
+    BYTE cbMoreKinds[kKeys] = {};
+
+    static constexpr bool splits(const int nCount[3]) {
+        const BYTE* cbClass = kClasses.cbHonour;
+        return cbClass[nCount[0]] + cbClass[nCount[1]] + cbClass[nCount[2]] <= 1;
+    }
+    constexpr DragonTable() {
+        for (int key = 0; key < kKeys; ++key) {
+            int nCount[3] = {key % 5, key / 5 % 5, key / 25};
+            BYTE cbAbilities = splits(nCount) ? kSplits : 0;
+            for (int d = 0; d < 3; ++d) {
+                ++nCount[d];
+                if (splits(nCount)) cbMoreKinds[key] |= static_cast<BYTE>(1 << d);
+                nCount[d] -= 2;
+                if (nCount[d] >= 0 && splits(nCount)) cbAbilities |= kSplitsLess;
+                for (int e = 0; e < 3 && nCount[d] >= 0; ++e) {
+                    ++nCount[e];
+                    if (splits(nCount)) cbAbilities |= kSplitsSwap;
+                    --nCount[e];
+                }
+                ++nCount[d];
+            }
+            cbAbility[key] = cbAbilities | (cbMoreKinds[key] != 0 ? kSplitsMore : 0);
+        }
+    }
+};
+constexpr DragonTable kDragons;
+
+unsigned dragonKey(const BYTE cbCardIndex[MAX_INDEX]) {
+    return cbCardIndex[kFirstDragon] + 5 * cbCardIndex[kFirstDragon + 1] +
+           25 * cbCardIndex[kFirstDragon + 2];
 }
 
-// The kinds of numbered suit g that make it wanted with one more (a fifth copy included): a
-// split's shape follows from its count, so they are all the kinds that make it split or none.
-TileMask suitTiles(const BYTE cbCardIndex[MAX_INDEX], int nGroup, std::uint32_t key, Shape wanted) {
-    const BYTE* cbSuit = cbCardIndex + kGroupFirst[nGroup];
+// The abilities of a suit but kSplitsSwap, all from its table line.
+unsigned suitAbility(std::uint32_t key) {
     const SuitShapeTable& table = SuitShapeTable::shared();
-    if (!table.oneMoreSplits(key) || splitShapeOfCount(true, suitCount(cbSuit) + 1) != wanted) {
-        return 0;
-    }
-    return TileMask{table.oneMoreKinds(key)} << kGroupFirst[nGroup];
+    return unsigned{table.shapeOfKey(key) != SuitShapeTable::kNone} |
+           unsigned{table.oneLessSplits(key)} << 1 | unsigned{table.oneMoreSplits(key)} << 2;
 }
 
-TileMask dragonTiles(const BYTE cbCardIndex[MAX_INDEX], Shape wanted) {
-    const BYTE* cbClass = kClasses.cbHonour;
-    const int nSum = dragonClassSum(cbCardIndex);
-    const int nWanted = wanted == SuitShapeTable::kMelds ? 0 : 1;
-    TileMask uTiles = 0;
-    for (int d = kFirstDragon; d < kFirstDragon + 3; ++d) {
-        const int nGrown = nSum - cbClass[cbCardIndex[d]] + cbClass[cbCardIndex[d] + 1];
-        uTiles |= TileMask{nGrown == nWanted} << d;
-    }
-    return uTiles;
-}
+// The three groups' abilities but kSplitsSwap, three bits a group (bamboo, dots, dragons).
+struct DealtGroups {
+    hand_lanes::SuitKeys keys;
+    unsigned uDragonKey;
+    unsigned uAbility[3];
 
-TileMask standardTilesDealtHand(const BYTE cbCardIndex[MAX_INDEX]) {
-    const SuitShapeTable& table = SuitShapeTable::shared();
-    const hand_lanes::SuitKeys keys = hand_lanes::suitKeys(cbCardIndex);
-    const std::uint32_t key[2] = {keys.uFirst, keys.uSecond};
-    const Shape shape[3] = {table.shapeOfKey(key[0]), table.shapeOfKey(key[1]),
-                            shapeOfClassSum(dragonClassSum(cbCardIndex))};
-    int nNone = 0, nPairs = 0;
-    for (Shape s : shape) {
-        nNone += s == SuitShapeTable::kNone;
-        nPairs += s == SuitShapeTable::kMeldsAndPair;
-    }
-    if (nNone > 1) return 0;
-    TileMask uTiles = 0;
-    for (int g = 0; g < 3; ++g) {
-        if (nNone == 1 && shape[g] != SuitShapeTable::kNone) continue;
-        const int nOtherPairs = nPairs - (shape[g] == SuitShapeTable::kMeldsAndPair);
-        if (nOtherPairs > 1) continue;
-        const Shape wanted =
-            nOtherPairs == 1 ? SuitShapeTable::kMelds : SuitShapeTable::kMeldsAndPair;
-        uTiles |= g < 2 ? suitTiles(cbCardIndex, g + 1, key[g], wanted)
-                        : dragonTiles(cbCardIndex, wanted);
-    }
-    return uTiles;
-}
+    explicit DealtGroups(const BYTE cbCardIndex[MAX_INDEX])
+        : keys(hand_lanes::suitKeys(cbCardIndex)),
+          uDragonKey(dragonKey(cbCardIndex)),
+          uAbility{suitAbility(keys.uFirst), suitAbility(keys.uSecond),
+                   kDragons.cbAbility[uDragonKey] & 7u} {}
 
-// One group of a dealt hand about to discard: its shape now, with one tile less of some kind
-// and with one tile more of some kind (kNone where no such tile exists). The count of tiles
-// fixes which of the two complete shapes a split can be.
-struct ReadyGroup {
-    Shape shape = SuitShapeTable::kMelds;
-    Shape less = SuitShapeTable::kNone;
-    Shape more = SuitShapeTable::kNone;
+    bool othersSplit(int g) const {
+        return (uAbility[(g + 1) % 3] & uAbility[(g + 2) % 3] & kSplits) != 0;
+    }
 };
 
-ReadyGroup suitGroup(std::uint32_t key, int nCount) {
-    const SuitShapeTable& table = SuitShapeTable::shared();
-    return {table.shapeOfKey(key), splitShapeOfCount(table.oneLessSplits(key), nCount - 1),
-            splitShapeOfCount(table.oneMoreSplits(key), nCount + 1)};
-}
-
-// The class sum of the dragons with kind d changed by nDelta (-1 or +1).
-int dragonSumChanged(const BYTE cbDragon[3], int nSum, int d, int nDelta) {
-    const BYTE* cbClass = kClasses.cbHonour;
-    return nSum - cbClass[cbDragon[d]] + cbClass[cbDragon[d] + nDelta];
-}
-
-ReadyGroup dragonGroup(const BYTE cbDragon[3]) {
-    const BYTE* cbClass = kClasses.cbHonour;
-    const int nSum = cbClass[cbDragon[0]] + cbClass[cbDragon[1]] + cbClass[cbDragon[2]];
-    ReadyGroup group;
-    group.shape = shapeOfClassSum(nSum);
-    for (int d = 0; d < 3; ++d) {
-        const Shape more = shapeOfClassSum(dragonSumChanged(cbDragon, nSum, d, 1));
-        if (more != SuitShapeTable::kNone) group.more = more;
-        if (cbDragon[d] == 0) continue;
-        const Shape less = shapeOfClassSum(dragonSumChanged(cbDragon, nSum, d, -1));
-        if (less != SuitShapeTable::kNone) group.less = less;
-    }
-    return group;
-}
-
-// A discard from one group and a tile for another, the third group as it is.
-bool readyAcrossGroups(const ReadyGroup group[3]) {
-    for (int a = 0; a < 3; ++a) {
-        for (int b = 0; b < 3; ++b) {
-            if (a == b) continue;
-            const Shape shape[3] = {group[a].less, group[b].more, group[3 - a - b].shape};
-            int nPairs = 0;
-            bool bSplit = true;
-            for (Shape s : shape) {
-                bSplit &= s != SuitShapeTable::kNone;
-                nPairs += s == SuitShapeTable::kMeldsAndPair;
+// Bit a0 | a1 << 3 | a2 << 6 of the groups' abilities is set when a discard from one group and
+// a tile for another leave every group split.
+constexpr std::array<std::uint64_t, 8> kReadyAcross = [] {
+    std::array<std::uint64_t, 8> uBits{};
+    for (unsigned nIndex = 0; nIndex < 512; ++nIndex) {
+        const unsigned uAbility[3] = {nIndex & 7, (nIndex >> 3) & 7, nIndex >> 6};
+        bool bReady = false;
+        for (int a = 0; a < 3; ++a) {
+            for (int b = 0; b < 3; ++b) {
+                bReady |= a != b && (uAbility[a] & kSplitsLess) && (uAbility[b] & kSplitsMore) &&
+                          (uAbility[3 - a - b] & kSplits);
             }
-            if (bSplit && nPairs == 1) return true;
         }
+        uBits[nIndex >> 6] |= std::uint64_t{bReady} << (nIndex & 63);
     }
-    return false;
-}
+    return uBits;
+}();
 
-// The shape group g must reach by a discard and a tile of its own, the others as they are;
-// kNone when that cannot make the hand complete.
-Shape wantedWithinGroup(const ReadyGroup group[3], int g, int nCount) {
-    int nOtherPairs = 0;
-    for (int h = 0; h < 3; ++h) {
-        if (h == g) continue;
-        if (group[h].shape == SuitShapeTable::kNone) return SuitShapeTable::kNone;
-        nOtherPairs += group[h].shape == SuitShapeTable::kMeldsAndPair;
-    }
-    if (nOtherPairs > 1) return SuitShapeTable::kNone;
-    const Shape wanted = nOtherPairs == 0 ? SuitShapeTable::kMeldsAndPair : SuitShapeTable::kMelds;
-    return splitShapeOfCount(true, nCount) == wanted ? wanted : SuitShapeTable::kNone;
-}
-
-bool suitReadyWithin(const BYTE* cbSuit, std::uint32_t key) {
-    const SuitShapeTable& table = SuitShapeTable::shared();
-    for (int v = 0; v < SuitShapeTable::kKinds; ++v) {
-        if (cbSuit[v] != 0 && table.oneMoreSplits(key - SuitShapeTable::kPower[v])) return true;
-    }
-    return false;
-}
-
-bool dragonsReadyWithin(const BYTE cbDragon[3], Shape wanted) {
-    BYTE cbLess[3];
-    std::memcpy(cbLess, cbDragon, sizeof(cbLess));
-    const int nWanted = wanted == SuitShapeTable::kMelds ? 0 : 1;
-    for (int d = 0; d < 3; ++d) {
-        if (cbLess[d] == 0) continue;
-        --cbLess[d];
-        const BYTE* cbClass = kClasses.cbHonour;
-        const int nSum = cbClass[cbLess[0]] + cbClass[cbLess[1]] + cbClass[cbLess[2]];
-        for (int e = 0; e < 3; ++e) {
-            if (dragonSumChanged(cbLess, nSum, e, 1) == nWanted) return true;
-        }
-        ++cbLess[d];
-    }
-    return false;
-}
-
-// Some discard of a dealt hand about to discard leaves a hand that one more tile completes.
-// A discard and a tile in two different groups are answered from each group's three shapes;
-// within one group only when the other two are already complete.
+// Some discard of a dealt hand about to discard leaves a hand that one more tile completes:
+// the discard and the tile in two groups, or both in one while the other two split.
 bool dealtHandReady(const BYTE cbCardIndex[MAX_INDEX]) {
-    const BYTE* cbSuit[2] = {cbCardIndex + 9, cbCardIndex + 18};
-    const BYTE* cbDragon = cbCardIndex + kFirstDragon;
-    const hand_lanes::SuitKeys keys = hand_lanes::suitKeys(cbCardIndex);
-    const std::uint32_t key[2] = {keys.uFirst, keys.uSecond};
-    int nCount[3];
-    ReadyGroup group[3];
-    for (int s = 0; s < 2; ++s) {
-        nCount[s] = suitCount(cbSuit[s]);
-        group[s] = suitGroup(key[s], nCount[s]);
+    const DealtGroups groups(cbCardIndex);
+    const unsigned nIndex = groups.uAbility[0] | groups.uAbility[1] << 3 | groups.uAbility[2] << 6;
+    if ((kReadyAcross[nIndex >> 6] >> (nIndex & 63)) & 1) return true;
+    const SuitShapeTable& table = SuitShapeTable::shared();
+    return (groups.othersSplit(0) && table.oneSwapSplits(groups.keys.uFirst)) ||
+           (groups.othersSplit(1) && table.oneSwapSplits(groups.keys.uSecond)) ||
+           (groups.othersSplit(2) && (kDragons.cbAbility[groups.uDragonKey] & kSplitsSwap));
+}
+
+// The kinds one more tile of makes the suit of this key split (a fifth copy included).
+TileMask suitMoreKinds(std::uint32_t key) {
+    const SuitShapeTable& table = SuitShapeTable::shared();
+    return table.oneMoreSplits(key) ? table.oneMoreKinds(key) : 0;
+}
+
+// The tile goes to a group whose other two split as they are.
+TileMask standardTilesDealtHand(const BYTE cbCardIndex[MAX_INDEX]) {
+    const DealtGroups groups(cbCardIndex);
+    TileMask uTiles = 0;
+    if (groups.othersSplit(0)) uTiles |= suitMoreKinds(groups.keys.uFirst) << 9;
+    if (groups.othersSplit(1)) uTiles |= suitMoreKinds(groups.keys.uSecond) << 18;
+    if (groups.othersSplit(2)) {
+        uTiles |= TileMask{kDragons.cbMoreKinds[groups.uDragonKey]} << kFirstDragon;
     }
-    nCount[2] = cbDragon[0] + cbDragon[1] + cbDragon[2];
-    group[2] = dragonGroup(cbDragon);
-    if (readyAcrossGroups(group)) return true;
-    for (int g = 0; g < 3; ++g) {
-        const Shape wanted = wantedWithinGroup(group, g, nCount[g]);
-        if (wanted == SuitShapeTable::kNone) continue;
-        if (g < 2 ? suitReadyWithin(cbSuit[g], key[g]) : dragonsReadyWithin(cbDragon, wanted)) {
-            return true;
-        }
-    }
-    return false;
+    return uTiles;
 }
 
 // --- Seven pairs -------------------------------------------------------------------------
 
+// Exactly one bit set, without the library's population count (a call on the x86-64 baseline).
+bool isSingleBit(TileMask uBits) { return uBits != 0 && (uBits & (uBits - 1)) == 0; }
+
 // With exactly one kind off a pair count, one more of it (when that makes a pair count).
 TileMask sevenPairsTiles(const BYTE cbCardIndex[MAX_INDEX]) {
     const TileMask uOff = hand_lanes::offPairKinds(cbCardIndex);
-    if (__builtin_popcountll(uOff) != 1) return 0;
+    if (!isSingleBit(uOff)) return 0;
     const int nIndex = __builtin_ctzll(uOff);
     return isPairCount(cbCardIndex[nIndex] + 1) ? uOff : 0;
 }
@@ -329,7 +290,7 @@ TileMask sevenPairsTiles(const BYTE cbCardIndex[MAX_INDEX]) {
 bool sevenPairsReady(const BYTE cbCardIndex[MAX_INDEX]) {
     const TileMask uOff = hand_lanes::offPairKinds(cbCardIndex);
     if (uOff == 0) return true;
-    if (__builtin_popcountll(uOff) != 2) return false;
+    if (!isSingleBit(uOff & (uOff - 1))) return false;
     const BYTE cbFirst = cbCardIndex[__builtin_ctzll(uOff)];
     const BYTE cbSecond = cbCardIndex[63 - __builtin_clzll(uOff)];
     return (isPairCount(cbFirst - 1) && isPairCount(cbSecond + 1)) ||
@@ -375,7 +336,9 @@ bool HandShape::isWinningHand(const BYTE cbCardIndex[MAX_INDEX], int nCardCount,
                               BYTE cbWeaveCount) {
     if (fitsMelds(nCardCount, cbWeaveCount)) {
         if (holdsUndealtOrFifth(cbCardIndex)) return winsWithAnyKinds(cbCardIndex, cbWeaveCount);
-        return isSevenPairs(cbCardIndex, cbWeaveCount) | splitsDealtHand(cbCardIndex);
+        // Counts of dealt kinds are at most 4: even ones are pairs or two pairs.
+        const bool bSevenPairs = (cbWeaveCount == 0) & hand_lanes::allEvenCounts(cbCardIndex);
+        return bSevenPairs | splitsDealtHand(cbCardIndex);
     }
     return isSevenPairs(cbCardIndex, cbWeaveCount) || fitsDecomposition(nCardCount, cbWeaveCount);
 }

@@ -13,8 +13,7 @@
 // splitting into melds, exactly one of them with the pair. Numbered suits are looked up in
 // SuitShapeTable; suit-0 kinds can only be the pair and honour kinds only triplets or the pair,
 // as in the search. Hands of dealt tiles (no suit-0 tile, of the honours only dragons, at most
-// four of a numbered kind) take the quick way; any other hand is answered group by group in
-// full.
+// four of a kind) take the quick way; any other hand is answered group by group in full.
 class HandShape {
   public:
     // Bit i of a tile mask stands for tile index i.

@@ -97,9 +97,22 @@ void SuitShapeTable::markSplit(BYTE cbCount[kKinds], Shape shape) {
         if (cbCount[v] == 0) continue;
         // One tile less is inside the table when no count is over it but perhaps this one.
         if (nOver - (cbCount[v] > kTableMaxCount) != 0) continue;
-        const std::uint32_t less = key - kPower[v];
-        setOneMore(less);
-        m_uOneMoreKinds[less] |= static_cast<std::uint16_t>(1u << v);
+        markOneShort(cbCount, v, key - kPower[v]);
+    }
+}
+
+// Records that the vector one tile of kind nShortKind short of the split vector cbCount splits
+// with that tile, and, the first time this vector is seen, that each vector one tile of some
+// kind over it splits after a swap.
+void SuitShapeTable::markOneShort(const BYTE cbCount[kKinds], int nShortKind, std::uint32_t less) {
+    const bool bSeen = oneMoreSplits(less);
+    setOneMore(less);
+    m_uOneMoreKinds[less] |= static_cast<std::uint16_t>(1u << nShortKind);
+    if (bSeen) return;
+    for (int v = 0; v < kKinds; ++v) {
+        if (cbCount[v] - (v == nShortKind) == kTableMaxCount) continue;
+        const std::uint32_t over = less + kPower[v];
+        m_uOneSwap[over >> 6] |= std::uint64_t{1} << (over & 63);
     }
 }
 

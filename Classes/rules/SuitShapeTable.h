@@ -11,8 +11,9 @@
 // vectors with every count at most 4 are answered from tables filled once when the program
 // loads (base-5 key): the shape (two bits a key), whether one more tile of some kind, a fifth
 // copy included, makes the suit split, and whether one tile less of some kind does (one bit a
-// key each; about 980 KB), and which kinds one more tile of makes it split (nine bits a key,
-// 3.9 MB, read only for a key whose one-more bit is set). Larger counts, which only a tested
+// key each; about 980 KB), whether taking one tile out and putting one in does (one bit a key,
+// 240 KB), and which kinds one more tile of makes it split (nine bits a key, 3.9 MB); the
+// last two are read only when the first ones call for them. Larger counts, which only a tested
 // fifth copy of a tile produces, are answered by an exact search with the same rules.
 class SuitShapeTable {
   public:
@@ -49,6 +50,9 @@ class SuitShapeTable {
     bool oneLessSplits(std::uint32_t key) const {
         return (m_lines[key >> 5].uOneLess >> (key & 31)) & 1;
     }
+    // True when taking one tile of some kind out and adding one of some kind (the same, or
+    // another even as a fifth copy) makes the suit split.
+    bool oneSwapSplits(std::uint32_t key) const { return (m_uOneSwap[key >> 6] >> (key & 63)) & 1; }
     // Any counts: the table when it covers them, else the search.
     Shape shapeOf(const BYTE cbCount[kKinds]) const;
     // The exact search, for any counts.
@@ -74,7 +78,9 @@ class SuitShapeTable {
     }
     void setOneMore(std::uint32_t key) { m_lines[key >> 5].uOneMore |= 1u << (key & 31); }
     void setOneLess(std::uint32_t key) { m_lines[key >> 5].uOneLess |= 1u << (key & 31); }
+    void markOneShort(const BYTE cbCount[kKinds], int nShortKind, std::uint32_t less);
 
     Line m_lines[(kKeyCount + 31) / 32];
     std::uint16_t m_uOneMoreKinds[kKeyCount] = {};
+    std::uint64_t m_uOneSwap[(kKeyCount + 63) / 64] = {};
 };

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Classes/rules/EnumeratedAnswers.h"
+#include "Classes/rules/HandShape.h"
 #include "bench/rules/BenchHands.h"
 #include "bench/rules/NaiveHand.h"
 
@@ -22,6 +23,15 @@ void BM_Ting_FastPath(benchmark::State& state) {
     size_t n = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(logic.analyseTingCard(hands[n++ % kPoolSize].data(), nullptr, 0));
+    }
+}
+
+// The ready test itself, without the checks of the call around it.
+void BM_ReadyHand_FastPath(benchmark::State& state) {
+    const auto& hands = pool(static_cast<Deal>(state.range(0)));
+    size_t n = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HandShape::isReadyHand(hands[n++ % kPoolSize].data(), 0));
     }
 }
 
@@ -67,6 +77,7 @@ void BM_Cou_Enumeration(benchmark::State& state) {
 
 // Argument 0: random deals, 1: complete hands with one tile swapped (mostly ready).
 BENCHMARK(BM_Ting_FastPath)->Arg(0)->Arg(1);
+BENCHMARK(BM_ReadyHand_FastPath)->Arg(0)->Arg(1);
 BENCHMARK(BM_Ting_Naive)->Arg(0)->Arg(1);
 BENCHMARK(BM_Ting_Enumeration)->Arg(0)->Arg(1);
 BENCHMARK(BM_Cou_FastPath)->Arg(0)->Arg(1);

@@ -224,11 +224,12 @@ TEST(FastPathAgreement, KeptBackTripletsOnRandomDeals) {
 
 // Every count vector of one suit that a hand can hold (each count 0-4, at most 14 tiles): the
 // built tables against the search: the shape, whether one less tile of some kind splits it,
-// and which kinds one more tile of splits it.
+// and which kinds one more tile of splits it; and whether a swap of one tile splits it against
+// the one-more answers of the vectors one tile short (each checked on its own visit).
 TEST(FastPathAgreement, SuitTableMatchesTheSearchEverywhere) {
     const SuitShapeTable& table = SuitShapeTable::shared();
     int nShapes[3] = {};
-    int nGrowing = 0;
+    int nGrowing = 0, nSwapping = 0;
     for (std::uint32_t key = 0; key < SuitShapeTable::kKeyCount; key += kScale) {
         BYTE cbCount[SuitShapeTable::kKinds];
         std::uint32_t rest = key;
@@ -251,6 +252,12 @@ TEST(FastPathAgreement, SuitTableMatchesTheSearchEverywhere) {
             ++cbKind;
         }
         ASSERT_EQ(table.oneLessSplits(key), bOneLess) << "key " << key;
+        bool bOneSwap = false;
+        for (int v = 0; v < SuitShapeTable::kKinds; ++v) {
+            bOneSwap |= cbCount[v] != 0 && table.oneMoreSplits(key - SuitShapeTable::kPower[v]);
+        }
+        ASSERT_EQ(table.oneSwapSplits(key), bOneSwap) << "key " << key;
+        nSwapping += bOneSwap;
         if (nTiles == MAX_COUNT) continue;
         std::uint16_t uOneMoreKinds = 0;
         for (int v = 0; v < SuitShapeTable::kKinds; ++v) {
@@ -267,6 +274,7 @@ TEST(FastPathAgreement, SuitTableMatchesTheSearchEverywhere) {
     EXPECT_GT(nShapes[SuitShapeTable::kMelds], 0);
     EXPECT_GT(nShapes[SuitShapeTable::kMeldsAndPair], 0);
     EXPECT_GT(nGrowing, 0);
+    EXPECT_GT(nSwapping, nShapes[SuitShapeTable::kMelds] + nShapes[SuitShapeTable::kMeldsAndPair]);
 }
 
 struct ExampleHand {
@@ -288,6 +296,11 @@ TEST(FastPathAgreement, ExampleHandsWithEveryTile) {
         {"11 12 13 14 15 16 17 18 19 21 21 22 23 35", ""},
         {"11 11 11 22 23 24 25 26 27 35 35 36 37 37", ""},
         {"11 11 11 12 12 12 13 13 13 35 35 35 36 36", ""},
+        {"01 01 11 11 21 21 35", "peng:12 peng:13"},
+        {"01 01 11 11 21 21 31", "peng:12 peng:13"},
+        {"11 11 11 11 12 13 14 21 22 23 35 35 35", ""},
+        {"21 21 21 21 22 23 24 25 26 27 28 29 29", ""},
+        {"35 35 35 35 36 36 36 36 37 37 37 11 12", ""},
     };
     LocalGameLogic logic;
     EnumeratedAnswers slow(logic);

@@ -16,9 +16,7 @@ bool isDealtKind(int i) { return (i >= 9 && i < 27) || (i >= 31 && i < 34); }
 
 bool referenceOnlyDealt(const Counts& counts) {
     for (int i = 0; i < MAX_INDEX; ++i) {
-        const bool bNumbered = i >= 9 && i < 27;
-        if (!isDealtKind(i) && counts[i] != 0) return false;
-        if (bNumbered && counts[i] > 4) return false;
+        if (counts[i] > (isDealtKind(i) ? 4 : 0)) return false;
     }
     return true;
 }
@@ -53,6 +51,10 @@ void expectReferenceAnswers(const Counts& counts) {
     EXPECT_EQ(hand_lanes::offPairKinds(cb), uOff);
     EXPECT_EQ(hand_lanes::portable::offPairKinds(cb), uOff);
     EXPECT_EQ(hand_lanes::allPairCounts(cb), uOff == 0);
+    bool bEven = true;
+    for (BYTE cbCount : counts) bEven &= cbCount % 2 == 0;
+    EXPECT_EQ(hand_lanes::allEvenCounts(cb), bEven);
+    EXPECT_EQ(hand_lanes::portable::allEvenCounts(cb), bEven);
     EXPECT_EQ(hand_lanes::portable::allPairCounts(cb), uOff == 0);
     EXPECT_EQ(hand_lanes::tileCount(cb), referenceTotal(counts));
     EXPECT_EQ(hand_lanes::portable::tileCount(cb), referenceTotal(counts));
@@ -65,7 +67,7 @@ void expectReferenceAnswers(const Counts& counts) {
 }
 
 // One count set on an empty hand, at every index and with the values each range tells apart:
-// 1 at an undealt kind, 4 and 5 at a numbered one, any count at a dragon.
+// 1 at an undealt kind, 4 and 5 at a dealt one, and counts past the signed byte range.
 TEST(HandLanes, EachIndexAndBoundaryCount) {
     for (int i = 0; i < MAX_INDEX; ++i) {
         for (BYTE cbCount : {1, 2, 3, 4, 5, 6, 14, 127, 128, 255}) {
@@ -77,7 +79,7 @@ TEST(HandLanes, EachIndexAndBoundaryCount) {
     }
 }
 
-// A full dealt hand with every numbered kind at 4, then each count pushed past its limit.
+// A full dealt hand with every dealt kind at 4, then each count pushed past its limit.
 TEST(HandLanes, FullHandWithOneCountOverItsLimit) {
     Counts full{};
     for (int i = 0; i < MAX_INDEX; ++i) full[i] = isDealtKind(i) ? 4 : 0;
@@ -86,7 +88,7 @@ TEST(HandLanes, FullHandWithOneCountOverItsLimit) {
         Counts counts = full;
         ++counts[i];
         SCOPED_TRACE(testing::Message() << "index " << i);
-        EXPECT_EQ(hand_lanes::onlyDealtKinds(counts.data()), i >= 31 && i < 34);
+        EXPECT_FALSE(hand_lanes::onlyDealtKinds(counts.data()));
         expectReferenceAnswers(counts);
     }
 }
