@@ -107,6 +107,7 @@ class RoomService : public RoomTableListener, public HandJournal {
     BYTE statusOf(const RoomUser& user) const;
     RoomUser* userAt(WORD wTableID, WORD wChairID);
     bool findPlace(WORD& wTableID, WORD& wChairID) const;
+    const char* placeRefusal(const RoomUser& user, WORD wTableID, WORD wChairID) const;
     void refuseSeat(const RoomUser& user, const std::string& reason, bool bLackGold);
     void freeSeat(RoomUser& user);
     void holdSeat(RoomUser& user);

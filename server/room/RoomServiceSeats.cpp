@@ -51,24 +51,37 @@ void RoomService::refuseSeat(const RoomUser& user, const std::string& reason, bo
     send(user, MDM_GR_USER, SUB_GR_SIT_FAILED, RoomPackets::sitFailed(reason, bLackGold));
 }
 
+// Why the place asked for cannot be had, checked before the user gives up the seat it has,
+// so that a refused move leaves it where it was; none for any table, or any chair of one.
+const char* RoomService::placeRefusal(const RoomUser& user, WORD wTableID, WORD wChairID) const {
+    if (wTableID == INVALID_TABLE) return nullptr;
+    if (wTableID >= m_tables.size()) return kNoSuchPlace;
+    const RoomTable& table = *m_tables[wTableID];
+    if (table.isPlaying()) return kTableBusy;
+    if (wChairID == INVALID_CHAIR) return nullptr;
+    if (wChairID >= GAME_PLAYER) return kNoSuchPlace;
+    const DWORD dwHolder = table.getUserID(wChairID);
+    return dwHolder != 0 && dwHolder != user.dwUserID ? kPlaceTaken : nullptr;
+}
+
 void RoomService::sitDown(DWORD dwUserID, WORD wTableID, WORD wChairID) {
     const auto found = m_users.find(dwUserID);
     if (found == m_users.end()) return;
     RoomUser& user = found->second;
-    if (user.wTableID != INVALID_TABLE) {
-        if (m_tables[user.wTableID]->isPlaying()) return refuseSeat(user, kAlreadyPlaying, false);
-        freeSeat(user);
+    if (user.wTableID != INVALID_TABLE && m_tables[user.wTableID]->isPlaying()) {
+        return refuseSeat(user, kAlreadyPlaying, false);
     }
+    if (const char* szRefusal = placeRefusal(user, wTableID, wChairID)) {
+        return refuseSeat(user, szRefusal, false);
+    }
+    freeSeat(user);
     if (user.score.lGold < m_settings.minGold) {
         return refuseSeat(user, lackGoldText(m_settings.minGold), true);
     }
-    if (wTableID == INVALID_TABLE) {
-        if (!findPlace(wTableID, wChairID)) return refuseSeat(user, kRoomFull, false);
-    } else if (wTableID >= m_tables.size()) {
-        return refuseSeat(user, kNoSuchPlace, false);
+    if (wTableID == INVALID_TABLE && !findPlace(wTableID, wChairID)) {
+        return refuseSeat(user, kRoomFull, false);
     }
     RoomTable& table = *m_tables[wTableID];
-    if (table.isPlaying()) return refuseSeat(user, kTableBusy, false);
     if (wChairID == INVALID_CHAIR) wChairID = table.freeChair();
     if (wChairID >= GAME_PLAYER) return refuseSeat(user, kTableBusy, false);
     if (!table.sitDown(wChairID, dwUserID)) return refuseSeat(user, kPlaceTaken, false);

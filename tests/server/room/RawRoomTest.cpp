@@ -6,6 +6,7 @@
 
 #include "Classes/platform/PlatformCommands.h"
 #include "Classes/platform/RoomMessages.h"
+#include "server/room/RoomService.h"
 #include "tests/server/support/GameLoginClient.h"
 
 namespace {
@@ -67,4 +68,53 @@ std::optional<RawClient::Packet> RawRoomTest::readUntil(
         std::this_thread::sleep_for(1ms);
     }
     return std::nullopt;
+}
+
+std::unique_ptr<RawClient> RawRoomTest::logOn(const Player& player) {
+    auto client = sendLogon(player.dwUserID, player.szDigest);
+    const auto finished = readUntil(*client, [](const RawClient::Packet& packet) {
+        return packet.Command.wMainCmdID == MDM_GR_LOGON &&
+               (packet.Command.wSubCmdID == SUB_GR_LOGON_FINISH ||
+                packet.Command.wSubCmdID == SUB_GR_LOGON_ERROR);
+    });
+    if (!finished || finished->Command.wSubCmdID != SUB_GR_LOGON_FINISH) return nullptr;
+    return client;
+}
+
+void RawRoomTest::askSeat(RawClient& client, Place place) {
+    CMD_GR_UserSitReq request{};
+    request.wTableID = place.first;
+    request.wChairID = place.second;
+    request.cbPassLen = 1;
+    const auto* pBytes = reinterpret_cast<const std::uint8_t*>(&request);
+    const std::size_t size = offsetof(CMD_GR_UserSitReq, szTablePass) + request.cbPassLen;
+    EXPECT_TRUE(client.sendPacket(MDM_GR_USER, SUB_GR_USER_SIT_REQ,
+                                  std::vector<std::uint8_t>(pBytes, pBytes + size)));
+}
+
+bool RawRoomTest::sitAt(RawClient& client, const Player& player, Place place) {
+    askSeat(client, place);
+    return readUntil(client,
+                     [&](const RawClient::Packet& packet) {
+                         if (packet.Command.wMainCmdID != MDM_GR_USER ||
+                             packet.Command.wSubCmdID != SUB_GR_USER_STATUS ||
+                             packet.Payload.size() < sizeof(CMD_GR_UserStatus)) {
+                             return false;
+                         }
+                         CMD_GR_UserStatus status;
+                         std::memcpy(&status, packet.Payload.data(), sizeof(status));
+                         return status.dwUserID == player.dwUserID &&
+                                status.wTableID == place.first && status.wChairID == place.second;
+                     })
+        .has_value();
+}
+
+RawRoomTest::Place RawRoomTest::placeOf(DWORD dwUserID) {
+    Place place = kNowhere;
+    server->process().room()->withService([&](tw::server::RoomService& service) {
+        if (const tw::server::RoomUser* user = service.user(dwUserID)) {
+            place = {user->wTableID, user->wChairID};
+        }
+    });
+    return place;
 }

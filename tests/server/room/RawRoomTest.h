@@ -5,9 +5,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/platform/GlobalUserData.h"
+#include "Classes/platform/PlatformCommands.h"
+#include "Classes/rules/RuleConstants.h"
 #include "tests/server/support/RawClient.h"
 #include "tests/server/support/TestDatabase.h"
 #include "tests/server/support/TestServer.h"
@@ -21,6 +25,9 @@ class RawRoomTest : public testing::TestWithParam<TestDatabase::Backend> {
         DWORD dwUserID = 0;
         char szDigest[PASSWORD_FIELD_SIZE] = {};
     };
+    // A table and a chair; kNowhere: none, or (asking for a seat) any.
+    using Place = std::pair<WORD, WORD>;
+    static constexpr Place kNowhere{INVALID_TABLE, INVALID_CHAIR};
 
     void SetUp() override;
 
@@ -34,6 +41,14 @@ class RawRoomTest : public testing::TestWithParam<TestDatabase::Backend> {
     // timeout or computer player's move falls due. None when the connection ends first.
     std::optional<RawClient::Packet> readUntil(
         RawClient& client, const std::function<bool(const RawClient::Packet&)>& wanted);
+    // A connection whose logon the room has answered to its end; none when it was refused.
+    std::unique_ptr<RawClient> logOn(const Player& player);
+    // Asks for a seat as the room client does, with an empty table password.
+    static void askSeat(RawClient& client, Place place);
+    // Asks for the seat and reads until the room says the player sits there.
+    bool sitAt(RawClient& client, const Player& player, Place place);
+    // Where the room has the user sitting (kNowhere: no seat, or not in the room).
+    Place placeOf(DWORD dwUserID);
 
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<TestServer> server;
