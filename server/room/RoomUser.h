@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -33,9 +34,10 @@ struct RoomUser {
     WORD wChairID = INVALID_CHAIR;
     BYTE cbStatus = US_FREE;
     std::weak_ptr<Connection> connection;
-    // Chat allowance: tokens and when they were last counted (seconds of the room clock).
+    // Chat allowance: tokens and when they were last counted (seconds of the room clock). A
+    // user never counted has the whole burst, however short a time the room has run.
     double fChatTokens = 0;
-    double fChatStamp = 0;
+    double fChatStamp = -std::numeric_limits<double>::infinity();
     // Day (days since the epoch) of the last relief.
     std::int64_t lReliefDay = -1;
 };
