@@ -17,6 +17,7 @@
 #include "tests/server/support/ChildProcess.h"
 #include "tests/server/support/GameLoginClient.h"
 #include "tests/server/support/ScratchFolder.h"
+#include "tests/server/support/SteadyPort.h"
 #include "tests/server/support/StorageBackendTest.h"
 #include "tests/server/support/TestServer.h"
 
@@ -48,12 +49,6 @@ int killCount() {
     return count > 0 ? count : 6;
 }
 
-std::uint16_t freeLoopbackPort() {
-    asio::io_context context;
-    asio::ip::tcp::acceptor acceptor(context, {asio::ip::make_address("127.0.0.1"), 0});
-    return acceptor.local_endpoint().port();
-}
-
 bool accepts(std::uint16_t port) {
     asio::io_context context;
     asio::ip::tcp::socket socket(context);
@@ -76,7 +71,8 @@ class RoomKillTest : public StorageBackendTest {
         if (!databaseReady()) return;
         login = std::make_unique<TestServer>(database->url());
         GameLoginClient client(*login);
-        roomPort = freeLoopbackPort();
+        // Every room process of the test comes back on this port, where the clients look.
+        roomPort = portOutsideTheEphemeralRange();
         for (int i = 0; i < kPlayers; ++i) {
             const auto outcome =
                 client.registerAccount("坚持" + std::to_string(i), "pw" + std::to_string(i), i, 1);

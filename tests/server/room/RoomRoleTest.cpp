@@ -30,6 +30,7 @@
 #include "tests/server/support/GameLoginClient.h"
 #include "tests/server/support/MalformedPackets.h"
 #include "tests/server/support/RawClient.h"
+#include "tests/server/support/SteadyPort.h"
 #include "tests/server/support/StorageBackendTest.h"
 #include "tests/server/support/TestServer.h"
 #include "tests/support/ReplayMatchesLive.h"
@@ -45,24 +46,6 @@ constexpr int kMaxSteps = 20000;
 constexpr int kEnoughHands = 20;
 // A client's receive buffer so small that what it leaves unread piles up at the server.
 constexpr int kSmallReceiveBuffer = 2048;
-
-// A loopback port free now and below the range the system gives outgoing connections, so that
-// no connection of another program takes it while the room restarts on it.
-std::uint16_t portOutsideTheEphemeralRange() {
-    int nLowest = 32768;
-    std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> nLowest;
-    std::mt19937 random(std::random_device{}());
-    asio::io_context context;
-    for (;;) {
-        const auto port = static_cast<std::uint16_t>(
-            std::uniform_int_distribution<int>(10000, std::max(nLowest - 1, 20000))(random));
-        asio::ip::tcp::acceptor probe(context);
-        asio::error_code error;
-        probe.open(asio::ip::tcp::v4(), error);
-        probe.bind({asio::ip::make_address("127.0.0.1"), port}, error);
-        if (!error) return port;
-    }
-}
 
 // The resident memory of this process (the server's roles run in it), in kilobytes.
 long residentKilobytes() {
