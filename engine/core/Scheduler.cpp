@@ -32,7 +32,7 @@ Scheduler::TimedId Scheduler::newTimed(Target target, const std::string& key, fl
     }
     Timed& timed = m_timed[id];
     timed.target = target;
-    timed.key = key;
+    if (!key.empty()) timed.key = key;
     timed.interval = interval;
     timed.entries = &entries;
     return id;
@@ -118,13 +118,14 @@ void Scheduler::removeFromOrder(std::uint32_t at) {
 
 // The target's index entry, made when it has none; the caller is about to schedule for it.
 Scheduler::TargetEntries& Scheduler::entriesOf(Target target) {
-    const auto hash = reinterpret_cast<std::uintptr_t>(target) * 0x9E3779B97F4A7C15ull;
-    auto& recent = m_recent[hash >> 61];
-    TargetEntries* entries = recent.first == target ? recent.second : nullptr;
+    TargetEntries* entries = nullptr;
+    for (const auto& [recentTarget, recentEntries] : m_recent) {
+        if (recentTarget == target) entries = recentEntries;
+    }
     if (entries == nullptr) {
         auto [it, inserted] = m_byTarget.try_emplace(target);
         entries = &it->second;
-        recent = {target, entries};
+        m_recent[m_nextRecent++ % kRecentTargets] = {target, entries};
         if (inserted) return *entries;
     }
     if (entries->empty()) --m_idleTargets;
@@ -145,7 +146,8 @@ void Scheduler::noteIfIdle(const TargetEntries& entries) {
 }
 
 void Scheduler::performAfter(Target target, float delay, Call call) {
-    const TimedId id = newTimed(target, {}, 0.0f);
+    static const std::string kNoKey;
+    const TimedId id = newTimed(target, kNoKey, 0.0f);
     m_timed[id].call = std::move(call);
     enqueue(id, m_time + std::max(0.0f, delay));
 }

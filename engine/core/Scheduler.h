@@ -126,10 +126,11 @@ class Scheduler {
     std::vector<Update> m_updates;
     std::unordered_map<Target, TargetEntries> m_byTarget;
     std::size_t m_idleTargets = 0;  // entries of m_byTarget with nothing scheduled
-    // The index entries of the targets met last, by a hash of their address: most scheduling
-    // goes to a handful of targets, which then skip the map.
-    static constexpr std::size_t kRecentTargets = 8;
+    // The index entries of the targets met last: most scheduling goes to a handful of
+    // targets, which then skip the map.
+    static constexpr std::size_t kRecentTargets = 4;
     std::pair<Target, TargetEntries*> m_recent[kRecentTargets] = {};
+    std::size_t m_nextRecent = 0;  // the recent entry replaced next
 };
 
 }  // namespace tw
