@@ -80,25 +80,24 @@ BYTE LocalGameLogic::switchToCardData(const BYTE cbCardIndex[MAX_INDEX],
     // A list that fits is written kind by kind over the kinds held only: four copies of each
     // kind's tile go down where the list has got to, which then moves on by the kind's count.
     // Only one that would overflow goes tile by tile, to report where it stops.
-    const std::uint64_t uHeld = count_masks::nonZeroKinds(cbCardIndex);
-    int nTotal = 0;
-    BYTE cbMost = 0;
-    for (std::uint64_t uKinds = uHeld; uKinds != 0; uKinds &= uKinds - 1) {
-        const BYTE cbCount = cbCardIndex[__builtin_ctzll(uKinds)];
-        nTotal += cbCount;
-        cbMost = std::max(cbMost, cbCount);
-    }
-    if (nTotal <= MAX_COUNT && cbMost <= 4) {
-        BYTE cbList[MAX_COUNT + 4];
-        int nAt = 0;
-        for (std::uint64_t uKinds = uHeld; uKinds != 0; uKinds &= uKinds - 1) {
-            const int i = __builtin_ctzll(uKinds);
-            const std::uint32_t uFour = kCardOfIndex[i] * 0x01010101u;
-            std::memcpy(cbList + nAt, &uFour, sizeof(uFour));
-            nAt += cbCardIndex[i];
+    BYTE cbList[MAX_COUNT + 4];
+    int nAt = 0;
+    bool bFits = true;
+    for (std::uint64_t uKinds = count_masks::nonZeroKinds(cbCardIndex); uKinds != 0;
+         uKinds &= uKinds - 1) {
+        const int i = __builtin_ctzll(uKinds);
+        const BYTE cbCount = cbCardIndex[i];
+        if (cbCount > 4 || nAt + cbCount > MAX_COUNT) {
+            bFits = false;
+            break;
         }
-        std::memcpy(cbCardData, cbList, static_cast<std::size_t>(nTotal));
-        return static_cast<BYTE>(nTotal);
+        const std::uint32_t uFour = kCardOfIndex[i] * 0x01010101u;
+        std::memcpy(cbList + nAt, &uFour, sizeof(uFour));
+        nAt += cbCount;
+    }
+    if (bFits) {
+        std::memcpy(cbCardData, cbList, static_cast<std::size_t>(nAt));
+        return static_cast<BYTE>(nAt);
     }
     BYTE cbPosition = 0;
     for (BYTE i = 0; i < MAX_INDEX; ++i) {
@@ -211,19 +210,6 @@ BYTE findPairIndex(const BYTE cbCardIndex[MAX_INDEX]) {
     return MAX_INDEX;
 }
 
-// Advances a combination of cbChosen positions out of cbTotal to the next one in
-// lexicographic order; false after the last.
-bool nextCombination(BYTE cbPosition[], BYTE cbChosen, BYTE cbTotal) {
-    for (int p = cbChosen - 1; p >= 0; --p) {
-        if (cbPosition[p] < cbTotal - cbChosen + p) {
-            ++cbPosition[p];
-            for (int q = p + 1; q < cbChosen; ++q) cbPosition[q] = cbPosition[q - 1] + 1;
-            return true;
-        }
-    }
-    return false;
-}
-
 // The candidate melds of the counts in index order: a triplet of every honour or numbered kind
 // held three times or more, then as many sequences from a value 1-7 as the fewest of its three
 // counts.
@@ -246,17 +232,76 @@ BYTE collectKindItems(const LocalGameLogic& logic, const BYTE cbCardIndex[MAX_IN
     return cbKindItemCount;
 }
 
-// Takes the chosen candidates off a copy of the counts; false when some tile is missing.
-bool takeKindItems(BYTE cbCardIndex[MAX_INDEX], const tagKindItem KindItem[],
-                   const BYTE cbPosition[], BYTE cbChosen) {
-    for (BYTE k = 0; k < cbChosen; ++k) {
-        for (BYTE cbIndex : KindItem[cbPosition[k]].cbCardIndex) {
-            if (cbCardIndex[cbIndex] == 0) return false;
-            --cbCardIndex[cbIndex];
+// Takes one candidate off the counts; false (counts unchanged) when some tile is missing.
+bool takeKindItem(BYTE cbCardIndex[MAX_INDEX], const tagKindItem& KindItem) {
+    for (BYTE k = 0; k < 3; ++k) {
+        if (cbCardIndex[KindItem.cbCardIndex[k]] == 0) {
+            for (BYTE j = 0; j < k; ++j) ++cbCardIndex[KindItem.cbCardIndex[j]];
+            return false;
         }
+        --cbCardIndex[KindItem.cbCardIndex[k]];
     }
     return true;
 }
+
+void returnKindItem(BYTE cbCardIndex[MAX_INDEX], const tagKindItem& KindItem) {
+    for (BYTE cbIndex : KindItem.cbCardIndex) ++cbCardIndex[cbIndex];
+}
+
+// Chooses cbLessKindItem of the candidates in lexicographic order of their positions, as the
+// combinations of positions run, and passes on each choice that leaves exactly a pair. A
+// choice is made one candidate at a time on one copy of the counts: when a candidate's tiles
+// are missing, no choice that starts with the ones made so far and it can split the hand, so
+// they are skipped together.
+template <class Emit>
+class CandidateChoice {
+  public:
+    CandidateChoice(const LocalGameLogic& logic, const BYTE cbCardIndex[MAX_INDEX],
+                    const tagKindItem KindItem[], BYTE cbKindItemCount, BYTE cbWeaveCount,
+                    tagAnalyseItem& AnalyseItem, Emit& emit)
+        : m_logic(logic),
+          m_KindItem(KindItem),
+          m_cbKindItemCount(cbKindItemCount),
+          m_cbWeaveCount(cbWeaveCount),
+          m_AnalyseItem(AnalyseItem),
+          m_emit(emit) {
+        std::memcpy(m_cbLeft, cbCardIndex, MAX_INDEX);
+    }
+
+    // Chooses the candidates of meld slots cbWeaveCount + cbDepth onwards from position
+    // cbFirst on; answers how many choices were passed on.
+    int choose(BYTE cbDepth, BYTE cbFirst) {
+        const BYTE cbSlots = MAX_WEAVE - m_cbWeaveCount;
+        if (cbDepth == cbSlots) return passOnIfPair();
+        int nFound = 0;
+        for (BYTE p = cbFirst; p + (cbSlots - cbDepth) <= m_cbKindItemCount; ++p) {
+            const tagKindItem& KindItem = m_KindItem[p];
+            if (!takeKindItem(m_cbLeft, KindItem)) continue;
+            m_AnalyseItem.cbWeaveKind[m_cbWeaveCount + cbDepth] = KindItem.cbWeaveKind;
+            m_AnalyseItem.cbCenterCard[m_cbWeaveCount + cbDepth] = KindItem.cbCenterCard;
+            nFound += choose(static_cast<BYTE>(cbDepth + 1), static_cast<BYTE>(p + 1));
+            returnKindItem(m_cbLeft, KindItem);
+        }
+        return nFound;
+    }
+
+  private:
+    int passOnIfPair() {
+        const BYTE cbEyeIndex = findPairIndex(m_cbLeft);
+        if (cbEyeIndex == MAX_INDEX) return 0;
+        m_AnalyseItem.cbCardEye = m_logic.switchToCardData(cbEyeIndex);
+        m_emit(m_AnalyseItem);
+        return 1;
+    }
+
+    const LocalGameLogic& m_logic;
+    const tagKindItem* m_KindItem;
+    BYTE m_cbKindItemCount;
+    BYTE m_cbWeaveCount;
+    tagAnalyseItem& m_AnalyseItem;
+    Emit& m_emit;
+    BYTE m_cbLeft[MAX_INDEX];
+};
 
 // What enumerateDecompositions found: a hand whose size does not fit the melds (no answer at
 // all), or how many decompositions it passed on.
@@ -296,23 +341,9 @@ int enumerateDecompositions(const LocalGameLogic& logic, const BYTE cbCardIndex[
     BYTE cbKindItemCount = collectKindItems(logic, cbCardIndex, KindItem);
     if (cbKindItemCount < cbLessKindItem) return 0;
 
-    int nFound = 0;
-    BYTE cbPosition[MAX_WEAVE] = {0, 1, 2, 3};
-    do {
-        BYTE cbCardIndexTemp[MAX_INDEX];
-        std::memcpy(cbCardIndexTemp, cbCardIndex, MAX_INDEX);
-        if (!takeKindItems(cbCardIndexTemp, KindItem, cbPosition, cbLessKindItem)) continue;
-        BYTE cbEyeIndex = findPairIndex(cbCardIndexTemp);
-        if (cbEyeIndex == MAX_INDEX) continue;
-        AnalyseItem.cbCardEye = logic.switchToCardData(cbEyeIndex);
-        for (BYTE k = 0; k < cbLessKindItem; ++k) {
-            AnalyseItem.cbWeaveKind[cbWeaveCount + k] = KindItem[cbPosition[k]].cbWeaveKind;
-            AnalyseItem.cbCenterCard[cbWeaveCount + k] = KindItem[cbPosition[k]].cbCenterCard;
-        }
-        emit(AnalyseItem);
-        ++nFound;
-    } while (nextCombination(cbPosition, cbLessKindItem, cbKindItemCount));
-    return nFound;
+    CandidateChoice<Emit> choice(logic, cbCardIndex, KindItem, cbKindItemCount, cbWeaveCount,
+                                 AnalyseItem, emit);
+    return choice.choose(0, 0);
 }
 
 }  // namespace
