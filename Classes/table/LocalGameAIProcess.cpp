@@ -396,16 +396,37 @@ bool LocalGameAIProcess::verdictOutCard(BYTE cbOutCard) {
 
 // The discard that goes with a declaration: the preferred tile if the hand stays ready
 // without it, else the first kind (ascending) that keeps it ready, else the preferred tile.
+// The answer for the last question asked is kept: a declaration asks it once on the turn it
+// is decided and again, unchanged unless triplets were kept back, for the discard itself.
 BYTE LocalGameAIProcess::verdictHuKouCard(BYTE cbPreferredCard) {
+    LastVerdict question;
+    countHand(question.cbHeld);
+    question.cbWeaveCount = m_cbWeaveCount[m_wChairID];
+    std::memcpy(question.cbKouCard, m_cbKouCard, sizeof(question.cbKouCard));
+    question.cbKouCount = m_cbKouCount;
+    question.cbPreferredCard = cbPreferredCard;
+    if (m_lastVerdict.asks(question)) return m_lastVerdict.cbAnswer;
+    question.cbAnswer = findDeclaringDiscard(question.cbHeld, cbPreferredCard);
+    question.bValid = true;
+    m_lastVerdict = question;
+    return question.cbAnswer;
+}
+
+bool LocalGameAIProcess::LastVerdict::asks(const LastVerdict& question) const {
+    return bValid && std::memcmp(cbHeld, question.cbHeld, sizeof(cbHeld)) == 0 &&
+           cbWeaveCount == question.cbWeaveCount && cbKouCount == question.cbKouCount &&
+           std::memcmp(cbKouCard, question.cbKouCard, sizeof(cbKouCard)) == 0 &&
+           cbPreferredCard == question.cbPreferredCard;
+}
+
+BYTE LocalGameAIProcess::findDeclaringDiscard(const BYTE cbHeld[MAX_INDEX], BYTE cbPreferredCard) {
     BYTE cbCardIndex[MAX_INDEX];
     const BYTE cbWeaveCount = countDeclarationHand(cbCardIndex);
     if (waitsAfterDiscard(cbCardIndex, cbWeaveCount, cbPreferredCard) != 0) return cbPreferredCard;
-    BYTE cbHeld[MAX_INDEX];
-    countHand(cbHeld);
     LocalGameLogic gameLogic;
-    for (BYTE i = 0; i < MAX_INDEX; ++i) {
-        if (cbHeld[i] == 0) continue;
-        const BYTE cbCardData = gameLogic.switchToCardData(i);
+    for (std::uint64_t uHeld = count_masks::nonZeroKinds(cbHeld); uHeld != 0; uHeld &= uHeld - 1) {
+        const BYTE cbCardData =
+            gameLogic.switchToCardData(static_cast<BYTE>(__builtin_ctzll(uHeld)));
         if (isKouCard(cbCardData)) continue;
         if (waitsAfterDiscard(cbCardIndex, cbWeaveCount, cbCardData) != 0) return cbCardData;
     }
@@ -471,16 +492,16 @@ void LocalGameAIProcess::OnSubKouCardWithData(const BYTE cbKouCard[], BYTE cbKou
 }
 
 // Removes the first cbRemoveCount copies of the tile from the hand list, closing the gaps.
+// Without a branch per slot: every tile is written where the kept ones have got to, and the
+// place moves on only for a tile that is kept.
 void LocalGameAIProcess::removeCard(BYTE cbRemoveCard, BYTE cbRemoveCount) {
     BYTE cbKept = 0;
     for (BYTE i = 0; i < MAX_COUNT; ++i) {
         const BYTE cbCardData = m_cbHandCard[i];
-        if (cbCardData == 0) continue;
-        if (cbCardData == cbRemoveCard && cbRemoveCount > 0) {
-            cbRemoveCount--;
-            continue;
-        }
-        m_cbHandCard[cbKept++] = cbCardData;
+        const bool bRemoved = (cbCardData == cbRemoveCard) & (cbRemoveCount > 0);
+        cbRemoveCount -= bRemoved;
+        m_cbHandCard[cbKept] = cbCardData;
+        cbKept += (cbCardData != 0) & !bRemoved;
     }
     std::fill(m_cbHandCard + cbKept, m_cbHandCard + MAX_COUNT, 0);
 }

@@ -118,4 +118,21 @@ class LocalGameAIProcess : public tw::Ref {
     // The last hand whose winning tiles were asked for: the declaring discard's test and the
     // waits of the hand it leaves are the same question.
     WinningTilesCache m_winningTiles;
+
+  private:
+    // What a declaring discard was last chosen for, and the choice: the counts of the hand,
+    // the melds and the kept-back triplets it was judged on, and the preferred tile.
+    struct LastVerdict {
+        BYTE cbHeld[MAX_INDEX] = {};
+        BYTE cbWeaveCount = 0;
+        BYTE cbKouCard[4] = {};
+        BYTE cbKouCount = 0;
+        BYTE cbPreferredCard = 0;
+        BYTE cbAnswer = 0;
+        bool bValid = false;
+        bool asks(const LastVerdict& question) const;
+    };
+    BYTE findDeclaringDiscard(const BYTE cbHeld[MAX_INDEX], BYTE cbPreferredCard);
+
+    LastVerdict m_lastVerdict;
 };
