@@ -92,19 +92,24 @@ void RawRoomTest::askSeat(RawClient& client, Place place) {
                                   std::vector<std::uint8_t>(pBytes, pBytes + size)));
 }
 
+std::optional<CMD_GR_UserStatus> RawRoomTest::userStatusOf(const RawClient::Packet& packet) {
+    if (packet.Command.wMainCmdID != MDM_GR_USER ||
+        packet.Command.wSubCmdID != SUB_GR_USER_STATUS ||
+        packet.Payload.size() < sizeof(CMD_GR_UserStatus)) {
+        return std::nullopt;
+    }
+    CMD_GR_UserStatus status;
+    std::memcpy(&status, packet.Payload.data(), sizeof(status));
+    return status;
+}
+
 bool RawRoomTest::sitAt(RawClient& client, const Player& player, Place place) {
     askSeat(client, place);
     return readUntil(client,
                      [&](const RawClient::Packet& packet) {
-                         if (packet.Command.wMainCmdID != MDM_GR_USER ||
-                             packet.Command.wSubCmdID != SUB_GR_USER_STATUS ||
-                             packet.Payload.size() < sizeof(CMD_GR_UserStatus)) {
-                             return false;
-                         }
-                         CMD_GR_UserStatus status;
-                         std::memcpy(&status, packet.Payload.data(), sizeof(status));
-                         return status.dwUserID == player.dwUserID &&
-                                status.wTableID == place.first && status.wChairID == place.second;
+                         const auto status = userStatusOf(packet);
+                         return status && status->dwUserID == player.dwUserID &&
+                                status->wTableID == place.first && status->wChairID == place.second;
                      })
         .has_value();
 }

@@ -11,6 +11,7 @@
 
 #include "Classes/platform/GlobalUserData.h"
 #include "Classes/platform/PlatformCommands.h"
+#include "Classes/platform/RoomMessages.h"
 #include "Classes/rules/RuleConstants.h"
 #include "tests/server/support/RawClient.h"
 #include "tests/server/support/TestDatabase.h"
@@ -45,6 +46,8 @@ class RawRoomTest : public testing::TestWithParam<TestDatabase::Backend> {
     std::unique_ptr<RawClient> logOn(const Player& player);
     // Asks for a seat as the room client does, with an empty table password.
     static void askSeat(RawClient& client, Place place);
+    // The user status a packet carries; none for any other packet.
+    static std::optional<CMD_GR_UserStatus> userStatusOf(const RawClient::Packet& packet);
     // Asks for the seat and reads until the room says the player sits there.
     bool sitAt(RawClient& client, const Player& player, Place place);
     // Where the room has the user sitting (kNowhere: no seat, or not in the room).

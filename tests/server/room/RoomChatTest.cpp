@@ -90,14 +90,8 @@ class RoomChatTest : public RawRoomTest {
     }
 
     static bool isLeavingTheTable(const RawClient::Packet& packet, DWORD dwUserID) {
-        if (packet.Command.wMainCmdID != MDM_GR_USER ||
-            packet.Command.wSubCmdID != SUB_GR_USER_STATUS ||
-            packet.Payload.size() < sizeof(CMD_GR_UserStatus)) {
-            return false;
-        }
-        CMD_GR_UserStatus status;
-        std::memcpy(&status, packet.Payload.data(), sizeof(status));
-        return status.dwUserID == dwUserID && status.wTableID == INVALID_TABLE;
+        const auto status = userStatusOf(packet);
+        return status && status->dwUserID == dwUserID && status->wTableID == INVALID_TABLE;
     }
 
     // "SENDER-ID:TEXT" of a relayed chat, or none for any other packet.
